@@ -1,0 +1,115 @@
+// Tweens: a value animated from its current state to an end over a duration, with an ease,
+// delay, repeats (-1 for ever), ping-pong, and a completion action. Tweens run once a frame
+// after timed sequences, on scaled game time unless unscaled(); a tween completes on the frame
+// its elapsed time reaches the duration, writing the exact end value, then calls onComplete.
+// A tween whose target object is gone ends silently. Not here: the graphic-specific helpers
+// (image, text, sprite, material colours) which live beside those components and use to().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Ease.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+namespace snap {
+
+class Transform;
+class GameObject;
+
+enum class LoopType { Restart, Yoyo };
+
+struct TweenState;
+
+// A handle to a running tween; setters chain and do nothing once the tween has ended.
+class Tween {
+public:
+    Tween() = default;
+    explicit Tween(std::shared_ptr<TweenState> s) : state_(std::move(s)) {}
+
+    Tween& ease(Ease e);
+    Tween& delay(float seconds);
+    // count: total plays (1 = once, -1 = for ever); Yoyo plays back and forth.
+    Tween& loops(int count, LoopType type = LoopType::Restart);
+    Tween& onComplete(std::function<void()> action);
+    Tween& onUpdate(std::function<void()> action);
+    // Runs on unscaled time (menus shown while the game is paused).
+    Tween& unscaled(bool on = true);
+    // Punch only: vibrato (oscillations over the duration) and elasticity (0 = no overshoot
+    // back past the start, 1 = full swing).
+    Tween& punch(int vibrato, float elasticity);
+
+    // Ends the tween where it is; complete=true jumps to the end and calls onComplete.
+    void kill(bool complete = false);
+    bool active() const;
+    explicit operator bool() const { return active(); }
+
+private:
+    std::shared_ptr<TweenState> state_;
+};
+
+class TweenManager {
+public:
+    TweenManager();
+    ~TweenManager();
+
+    // Generic tweens: getter reads the start when the tween begins (after its delay),
+    // setter writes each frame. target links the tween to an object for killTweens() and
+    // for ending when that object is destroyed (may be null).
+    Tween to(const Object* target, std::function<float()> get, std::function<void(float)> set, float end,
+             float duration);
+    Tween to(const Object* target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
+             float duration);
+    Tween to(const Object* target, std::function<Color()> get, std::function<void(Color)> set, Color end,
+             float duration);
+    // Springs from the current value toward current + amount and settles back where it began.
+    Tween punch(const Object* target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 amount,
+                float duration);
+    // A value tween from a to b that only reports through its update action.
+    Tween value(const Object* target, float from, float to, float duration, std::function<void(float)> update);
+    Tween value(const Object* target, Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> update);
+    Tween value(const Object* target, Color from, Color to, float duration, std::function<void(Color)> update);
+    // Calls action after delay seconds; repeats times more (-1 for ever) at the same interval.
+    Tween delayedCall(const Object* target, float delay, std::function<void()> action, int repeats = 0);
+
+    // Kills every tween of the object; complete=true jumps each to its end first.
+    int killTweens(const Object* target, bool complete = false);
+    void killAll();
+    size_t count() const;
+
+    // The frame's tween pass.
+    void update(float deltaTime, float unscaledDeltaTime);
+
+private:
+    Tween add(std::shared_ptr<TweenState> s);
+    std::vector<std::shared_ptr<TweenState>> tweens_;
+    std::vector<std::shared_ptr<TweenState>> added_;
+    bool updating_ = false;
+};
+
+// Transform helpers, the shapes game code uses (end values are absolute, like the rest).
+Tween tweenMove(Transform& t, Vec3 worldEnd, float duration);
+Tween tweenLocalMove(Transform& t, Vec3 localEnd, float duration);
+Tween tweenMoveX(Transform& t, float worldX, float duration);
+Tween tweenMoveY(Transform& t, float worldY, float duration);
+Tween tweenMoveZ(Transform& t, float worldZ, float duration);
+Tween tweenLocalMoveX(Transform& t, float x, float duration);
+Tween tweenLocalMoveY(Transform& t, float y, float duration);
+Tween tweenLocalMoveZ(Transform& t, float z, float duration);
+Tween tweenScale(Transform& t, Vec3 end, float duration);
+Tween tweenScale(Transform& t, float uniformEnd, float duration);
+// To Euler angles in degrees (shortest way per axis, like the editor's rotation fields).
+Tween tweenRotate(Transform& t, Vec3 worldEulerEnd, float duration);
+Tween tweenLocalRotate(Transform& t, Vec3 localEulerEnd, float duration);
+// By degrees about a local axis, relative to where it is when the tween begins.
+Tween tweenRotateBy(Transform& t, Vec3 localAxis, float degrees, float duration);
+Tween tweenPunchScale(Transform& t, Vec3 amount, float duration, int vibrato = 10, float elasticity = 1);
+Tween tweenPunchPosition(Transform& t, Vec3 amount, float duration, int vibrato = 10, float elasticity = 1);
+Tween tweenPunchRotation(Transform& t, Vec3 degrees, float duration, int vibrato = 10, float elasticity = 1);
+// Kills every tween of the transform's object.
+int killTweens(Transform& t, bool complete = false);
+
+}  // namespace snap
