@@ -16,7 +16,7 @@ namespace snap {
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -75,12 +75,19 @@ public:
     // Destroys everything now (scene unload), calling OnDisable and OnDestroy.
     void clear();
 
+    // While a tree is being built from designer data, activation waits until it is complete.
+    bool suspended() const { return suspended_ > 0; }
+    void suspendActivation() { ++suspended_; }
+    void resumeActivation() { --suspended_; }
+    // Awake/OnEnable for a freshly built subtree, parent first (the loader calls it).
+    void activateTree(GameObject& root);
+
     // Called by GameObject and Component; not for game code.
     void registerComponent(Component& c);
     void activateComponent(Component& c);    // Awake if needed, OnEnable, queue Start
     void deactivateComponent(Component& c);  // OnDisable, stop its sequences
 
-private:
+  private:
     friend class GameObject;
     void adoptObject(std::unique_ptr<GameObject> o);
     std::unique_ptr<GameObject> releaseObject(GameObject& o);
@@ -99,6 +106,9 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     int iterating_ = 0;
+    int suspended_ = 0;
+    void compact();
+    void collectSubtree(GameObject& o, std::vector<GameObject*>& out);
 };
 
 }  // namespace snap
