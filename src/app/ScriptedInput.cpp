@@ -68,7 +68,8 @@ void ScriptedInput::beginFrame(Engine& engine) {
     for (Vec2 p : releases_) input->pushPointer({PointerEvent::Phase::Up, p, 0, false});
     releases_.clear();
     // The clock has already advanced to this frame's time.
-    while (next_ < steps_.size() && steps_[next_].time <= engine.clock().time() + 1e-9) play(engine, steps_[next_++]);
+    while (next_ < steps_.size() && steps_[next_].time <= engine.clock().time() + 1e-9)
+        play(engine, steps_[next_++]);
 }
 
 void ScriptedInput::play(Engine& engine, const ScriptStep& step) {
@@ -98,8 +99,9 @@ void ScriptedInput::play(Engine& engine, const ScriptStep& step) {
         case ScriptStep::Kind::Click: {
             GameObject* o = engine.find(step.name);
             if (!o || !clickElement || !clickElement(*o))
-                log::warning("script: cannot click \"" + step.name + "\" at " + std::to_string(step.time) +
-                             " s: " + (o ? "it is not a button that can be pressed now" : "no active object has that name"));
+                log::warning(
+                    "script: cannot click \"" + step.name + "\" at " + std::to_string(step.time) + " s: " +
+                    (o ? "it is not a button that can be pressed now" : "no active object has that name"));
             return;
         }
     }

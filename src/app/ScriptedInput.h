@@ -33,7 +33,7 @@ std::vector<ScriptStep> loadScript(const std::filesystem::path& file);
 std::vector<ScriptStep> parseScript(const Json& json, const std::string& fileForMessages);
 
 class ScriptedInput : public Service {
-public:
+  public:
     explicit ScriptedInput(std::vector<ScriptStep> steps);
     // Where an object shows on screen, in pixels (set once a camera exists).
     std::function<std::optional<Vec2>(GameObject&)> projectToScreen;
@@ -43,7 +43,7 @@ public:
     void beginFrame(Engine& engine) override;
     double lastTime() const { return steps_.empty() ? 0 : steps_.back().time; }
 
-private:
+  private:
     void play(Engine& engine, const ScriptStep& step);
     std::vector<ScriptStep> steps_;
     size_t next_ = 0;

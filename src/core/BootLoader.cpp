@@ -4,7 +4,9 @@ namespace snap {
 
 SNAP_COMPONENT(BootLoader)
 
-void BootLoader::Start() { startRoutine(LoadGame()); }
+void BootLoader::Start() {
+    startRoutine(LoadGame());
+}
 
 Routine BootLoader::LoadGame() {
     co_await waitSeconds(_Delay);

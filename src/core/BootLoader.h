@@ -8,7 +8,7 @@
 namespace snap {
 
 class BootLoader : public Component {
-public:
+  public:
     float _Delay = 2.0f;  // seconds of game time before the game scene starts loading
     int _GameScene = 1;   // build index
 
@@ -19,7 +19,7 @@ public:
     // Load progress in [0, 1] while the game scene loads.
     float progress() const { return load_ ? load_->progress : 0.0f; }
 
-private:
+  private:
     Routine LoadGame();
     std::shared_ptr<const AsyncLoad> load_;
 };

@@ -27,18 +27,19 @@ Json objectsOf(Scene& scene) {
 
 }  // namespace
 
-void StateDump::addSection(const std::string& name, Section section) { sections()[name] = std::move(section); }
+void StateDump::addSection(const std::string& name, Section section) {
+    sections()[name] = std::move(section);
+}
 
-void StateDump::removeSection(const std::string& name) { sections().erase(name); }
+void StateDump::removeSection(const std::string& name) {
+    sections().erase(name);
+}
 
 Json StateDump::build(Engine& engine) {
     Clock& c = engine.clock();
-    Json out = {{"scene", engine.scene().name()},
-                {"buildIndex", engine.scene().buildIndex()},
-                {"frame", c.frameCount()},
-                {"time", c.time()},
-                {"unscaledTime", c.unscaledTime()},
-                {"timeScale", c.timeScale()}};
+    Json out = {{"scene", engine.scene().name()},   {"buildIndex", engine.scene().buildIndex()},
+                {"frame", c.frameCount()},          {"time", c.time()},
+                {"unscaledTime", c.unscaledTime()}, {"timeScale", c.timeScale()}};
     for (auto& [name, section] : sections()) out[name] = section(engine);
     out["objects"] = objectsOf(engine.scene());
     out["persistentObjects"] = objectsOf(engine.persistentScene());

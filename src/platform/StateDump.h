@@ -13,7 +13,7 @@ namespace snap {
 class Engine;
 
 class StateDump {
-public:
+  public:
     using Section = std::function<Json(Engine&)>;
     // Adds or replaces a top-level section.
     static void addSection(const std::string& name, Section section);
