@@ -80,7 +80,9 @@ bool existsAt(const fs::path& p) {
 // "file:" URI of a path, for the read-only open modes; '%', '?' and '#' must be escaped.
 std::string fileUri(const fs::path& p, const char* query) {
     std::string uri = "file:";
-    for (char c : fs::absolute(p).string()) {
+    std::error_code ec;
+    fs::path full = fs::absolute(p, ec);
+    for (char c : (ec ? p : full).string()) {
         if (c == '%' || c == '?' || c == '#') {
             static constexpr char kHex[] = "0123456789ABCDEF";
             uri += '%';
@@ -217,8 +219,12 @@ struct PrefStore::Db {
         commit = prepare("COMMIT");
     }
 
-    void rollbackIfOpen() {
-        if (conn && !sqlite3_get_autocommit(conn)) sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    // After a failed save; SQLite may already have rolled back by itself.
+    void rollbackIfOpen(const fs::path& file) {
+        if (sqlite3_get_autocommit(conn)) return;
+        const int rc = sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            log::warning(file.string() + ": rollback after a failed save: " + sqlite3_errmsg(conn));
     }
 
     // Every row of the table; rows that cannot be ours are reported and listed in `bad`.
@@ -240,18 +246,25 @@ struct PrefStore::Db {
         return values;
     }
 
+    void bindText(sqlite3_stmt* s, int index, const std::string& text) {
+        check(conn, sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC),
+              "binding a text");
+    }
+    void bindInt(sqlite3_stmt* s, int index, int v) {
+        check(conn, sqlite3_bind_int(s, index, v), "binding an int");
+    }
+
     void bindValue(const std::string& key, const Value& v) {
-        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        bindText(upsert, 1, key);
         if (auto* i = std::get_if<int>(&v)) {
-            sqlite3_bind_int(upsert, 2, static_cast<int>(Kind::Int));
-            sqlite3_bind_int(upsert, 3, *i);
+            bindInt(upsert, 2, static_cast<int>(Kind::Int));
+            bindInt(upsert, 3, *i);
         } else if (auto* f = std::get_if<float>(&v)) {
-            sqlite3_bind_int(upsert, 2, static_cast<int>(Kind::Float));
-            sqlite3_bind_double(upsert, 3, *f);  // NaN binds as NULL
+            bindInt(upsert, 2, static_cast<int>(Kind::Float));
+            check(conn, sqlite3_bind_double(upsert, 3, *f), "binding a float");  // NaN binds as NULL
         } else {
-            const std::string& s = std::get<std::string>(v);
-            sqlite3_bind_int(upsert, 2, static_cast<int>(Kind::Text));
-            sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+            bindInt(upsert, 2, static_cast<int>(Kind::Text));
+            bindText(upsert, 3, std::get<std::string>(v));
         }
     }
 
@@ -261,7 +274,7 @@ struct PrefStore::Db {
     }
 
     void erase(const std::string& key) {
-        sqlite3_bind_text(deleteOne, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        bindText(deleteOne, 1, key);
         run(deleteOne, "deleting a key");
     }
 };
@@ -352,7 +365,8 @@ void PrefStore::enterMemoryOnly(const std::string& reason) {
 }
 
 void PrefStore::loadReadOnly() {
-    if (!existsAt(path_) || fs::is_directory(path_)) return;
+    std::error_code ec;
+    if (!existsAt(path_) || fs::is_directory(path_, ec)) return;
     // A file in a folder we cannot write cannot get its -shm beside it: immutable opens without.
     for (const char* mode : {"mode=ro", "immutable=1"}) {
         try {
@@ -423,7 +437,7 @@ bool PrefStore::save() {
     try {
         writePending();
     } catch (const SqlFailure& e) {
-        db_->rollbackIfOpen();
+        db_->rollbackIfOpen(path_);
         log::warning(path_.string() + ": save failed (" + e.what() +
                      "); the changes stay in memory and the next save retries them");
         return false;

@@ -102,6 +102,7 @@ TEST_F(PrefStoreTest, ValuesSurviveSaveAndReopenExactly) {
         for (size_t i = 0; i < floats.size(); ++i) store->setFloat(indexed('f', i), floats[i]);
         for (size_t i = 0; i < texts.size(); ++i) store->setString(indexed('t', i), texts[i]);
         store->setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        store->setInt("", 42);
         ASSERT_TRUE(store->save());
     }
     auto store = open();
@@ -112,6 +113,7 @@ TEST_F(PrefStoreTest, ValuesSurviveSaveAndReopenExactly) {
     }
     for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(store->getString(indexed('t', i), "?"), texts[i]);
     EXPECT_TRUE(std::isnan(store->getFloat("nan")));
+    EXPECT_EQ(store->getInt(""), 42);
     EXPECT_FALSE(store->movedAsideTo());
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
