@@ -77,7 +77,7 @@ void addDumpSections(PrefStore& prefs) {
 // content/publisher.json, overridden by publisher.json in the data folder.
 PublisherSettings publisherSettings(Engine& engine) {
     const char* name = "publisher.json";
-    Json base = engine.content().readJson(name);
+    Json base = std::filesystem::exists(engine.content().root() / name) ? engine.content().readJson(name) : Json::object();
     std::filesystem::path local = engine.config().dataDir / name;
     if (!std::filesystem::exists(local)) return loadPublisherSettings(base, name, nullptr, "");
     std::ifstream in(local);

@@ -42,9 +42,9 @@ TEST(HeadlessRun, BadArgumentsAndBrokenFilesExitWithTwoAndSayWhy) {
     const Case cases[] = {
         {"--size 12", "--size"},
         {"--screenshot nonsense", "--screenshot"},
-        {"--headless --script missing.json", "missing.json"},
-        {"--headless --script bad.json", "bad.json: /0/tapp"},
-        {"--headless --content content", "scenes/L.json: /objects/0/components/0"},
+        {"--headless --data-dir data --script missing.json", "missing.json"},
+        {"--headless --data-dir data --script bad.json", "bad.json: /0/tapp"},
+        {"--headless --data-dir data --content content", "scenes/L.json: /objects/0/components/0"},
         {"--no-such-flag", "--no-such-flag"},
     };
     for (const Case& c : cases) {
