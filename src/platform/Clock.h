@@ -8,7 +8,7 @@
 namespace snap {
 
 class Clock {
-public:
+  public:
     static constexpr float kFixedDeltaTime = 0.02f;
     // A long hitch (a debugger, a background pause) counts as at most this much game time.
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
@@ -35,7 +35,7 @@ public:
     // Steps per frame are capped; time beyond the cap is dropped rather than caught up.
     static constexpr int kMaxFixedStepsPerFrame = 5;
 
-private:
+  private:
     double time_ = 0;
     double unscaledTime_ = 0;
     double fixedTime_ = 0;

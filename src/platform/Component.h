@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/Handle.h"
+#include "platform/Routine.h"
 
 namespace snap {
 
@@ -29,7 +30,7 @@ class Collider;
 struct Collision;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
@@ -52,6 +53,10 @@ public:
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;
 
+    // Timed sequences owned by this component (Routine.h); they end with it.
+    RoutineHandle startRoutine(Routine routine);
+    void stopAllRoutines();
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -67,7 +72,7 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
@@ -77,6 +82,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
+    bool startQueued_ = false;
     bool destroying_ = false;
 };
 

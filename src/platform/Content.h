@@ -32,10 +32,15 @@ class Scene;
 class Transform;
 class GameObject;
 
+struct BoundSetter {
+    FieldInfo::Setter set;
+    int nodeBase = 0;  // where the nodes of the file that wrote this value start
+};
+
 struct CompiledComponent {
     const TypeInfo* type = nullptr;
-    std::vector<FieldInfo::Setter> setters;
-    int nodeBase = 0;  // where this component's template's nodes start (nested instances)
+    bool enabled = true;
+    std::vector<BoundSetter> setters;
 };
 
 struct TemplateNode {
@@ -51,13 +56,13 @@ struct TemplateNode {
 };
 
 class Template {
-public:
+  public:
     const std::string& path() const { return path_; }
     const std::vector<TemplateNode>& nodes() const { return nodes_; }
     // Index of each root node (one for a template file, any number for a scene).
     const std::vector<int>& roots() const { return roots_; }
 
-private:
+  private:
     friend class TemplateCompiler;
     std::string path_;
     std::vector<TemplateNode> nodes_;
@@ -65,7 +70,7 @@ private:
 };
 
 class Content {
-public:
+  public:
     explicit Content(std::filesystem::path root);
     ~Content();
 
@@ -75,6 +80,10 @@ public:
 
     // Compiled once and cached; throws DataError.
     std::shared_ptr<const Template> loadTemplate(const std::string& relativePath);
+    // As loadTemplate, reporting a missing or broken file against the file that names it.
+    std::shared_ptr<const Template> loadTemplateFrom(const std::string& relativePath, LoadContext& from);
+    // For TemplateRef fields: null (resolved on first use) when the file is still being loaded.
+    std::shared_ptr<const Template> loadTemplateOrDefer(const std::string& relativePath, LoadContext& from);
     // Compiles JSON that did not come from a file (tests, generated levels).
     std::shared_ptr<const Template> compileTemplate(const Json& json, const std::string& nameForMessages);
 
@@ -97,7 +106,7 @@ public:
     // Drops cached templates and assets (not the ones still in use elsewhere).
     void clearCache();
 
-private:
+  private:
     friend class TemplateCompiler;
     std::filesystem::path root_;
     std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
@@ -111,9 +120,11 @@ private:
 // position/rotation, when given, place the root in the world.
 GameObject* instantiate(const Template& tpl, Scene& scene, std::optional<Vec3> position = std::nullopt,
                         std::optional<Quat> rotation = std::nullopt, Transform* parent = nullptr);
-inline GameObject* instantiate(const TemplateRef& ref, Scene& scene, std::optional<Vec3> position = std::nullopt,
+inline GameObject* instantiate(const TemplateRef& ref, Scene& scene,
+                               std::optional<Vec3> position = std::nullopt,
                                std::optional<Quat> rotation = std::nullopt, Transform* parent = nullptr) {
-    return ref.tpl ? instantiate(*ref.tpl, scene, position, rotation, parent) : nullptr;
+    const Template* t = ref.get();
+    return t ? instantiate(*t, scene, position, rotation, parent) : nullptr;
 }
 // Into the engine's active scene.
 GameObject* instantiate(const TemplateRef& ref, Vec3 position, Quat rotation, Transform* parent = nullptr);

@@ -45,7 +45,7 @@ struct AsyncLoad {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -71,7 +71,9 @@ public:
 
     // Build-indexed scenes (content/scenes.json): 0 the loader, 1 the game.
     int sceneCount() const { return static_cast<int>(buildScenes_.size()); }
-    const std::string& scenePath(int buildIndex) const { return buildScenes_.at(static_cast<size_t>(buildIndex)); }
+    const std::string& scenePath(int buildIndex) const {
+        return buildScenes_.at(static_cast<size_t>(buildIndex));
+    }
     // Replaces the active scene at the end of this frame.
     void loadScene(int buildIndex);
     std::shared_ptr<const AsyncLoad> loadSceneAsync(int buildIndex);
@@ -116,11 +118,11 @@ public:
         persistent_->forEachComponent(f);
     }
 
-private:
+  private:
     void runSceneLoad();
     void stepAsyncLoad();
-    std::unique_ptr<Scene> buildScene(int buildIndex, const Template& tpl);
-    void swapScene(std::unique_ptr<Scene> next);
+    std::unique_ptr<Scene> makeScene(int buildIndex);
+    void swapScene(std::unique_ptr<Scene> next, const Template* tpl);
 
     EngineConfig config_;
     Clock clock_;

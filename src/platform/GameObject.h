@@ -15,7 +15,7 @@ namespace snap {
 class Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
@@ -36,6 +36,8 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     bool isDestroying() const { return destroying_; }
+    // Set when the layer changed; the physics service re-reads collision filters and clears it.
+    bool layerChanged = false;
 
     // Adds a component; Awake runs at once when the object is active in the hierarchy.
     template <class T, class... Args>
@@ -88,8 +90,9 @@ public:
     // Full path from the scene root, "Level/Stop1/Enemy".
     std::string path() const;
 
-private:
+  private:
     friend class Scene;
+    friend class Transform;
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;

@@ -41,7 +41,9 @@ Object::~Object() {
     t.freeSlots.push_back(slot_);
 }
 
-uint32_t Object::handleGeneration() const { return table().slots[slot_].generation; }
+uint32_t Object::handleGeneration() const {
+    return table().slots[slot_].generation;
+}
 
 Object* Object::resolve(uint32_t slot, uint32_t generation) {
     HandleTable& t = table();

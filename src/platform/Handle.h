@@ -11,7 +11,7 @@
 namespace snap {
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -23,13 +23,13 @@ public:
     // Resolves a (slot, generation) pair; null when the object is gone.
     static Object* resolve(uint32_t slot, uint32_t generation);
 
-private:
+  private:
     uint32_t slot_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
@@ -56,7 +56,7 @@ public:
     bool operator==(const T* p) const { return get() == p; }
     void reset() { generation_ = 0; }
 
-private:
+  private:
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;  // 0 never names a live object
 };

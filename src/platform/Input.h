@@ -15,13 +15,13 @@ namespace snap {
 struct PointerEvent {
     enum class Phase { Down, Move, Up };
     Phase phase = Phase::Down;
-    Vec2 position;       // screen pixels, origin top-left
-    int pointerId = 0;   // 0 for the mouse, finger index for touch
+    Vec2 position;      // screen pixels, origin top-left
+    int pointerId = 0;  // 0 for the mouse, finger index for touch
     bool takenByUi = false;
 };
 
 class Input : public Service {
-public:
+  public:
     // Feeding (window, scripts).
     void pushPointer(PointerEvent e) { incoming_.push_back(e); }
     void pushKey(const std::string& keyName) { incomingKeys_.push_back(keyName); }
@@ -39,7 +39,7 @@ public:
 
     void beginFrame(Engine&) override;
 
-private:
+  private:
     std::vector<PointerEvent> incoming_, events_;
     std::vector<std::string> incomingKeys_, keys_;
     bool held_ = false;

@@ -6,7 +6,9 @@ namespace snap::log {
 namespace {
 Sink gSink;
 bool gVerbose = true;
-const char* tag(Level l) { return l == Level::Info ? "info" : l == Level::Warning ? "warning" : "error"; }
+const char* tag(Level l) {
+    return l == Level::Info ? "info" : l == Level::Warning ? "warning" : "error";
+}
 }  // namespace
 
 void write(Level level, std::string_view message) {
@@ -24,6 +26,8 @@ Sink setSink(Sink sink) {
     return old;
 }
 
-void setVerbose(bool verbose) { gVerbose = verbose; }
+void setVerbose(bool verbose) {
+    gVerbose = verbose;
+}
 
 }  // namespace snap::log

@@ -11,9 +11,15 @@ namespace snap::log {
 enum class Level { Info, Warning, Error };
 
 void write(Level level, std::string_view message);
-inline void info(std::string_view m) { write(Level::Info, m); }
-inline void warning(std::string_view m) { write(Level::Warning, m); }
-inline void error(std::string_view m) { write(Level::Error, m); }
+inline void info(std::string_view m) {
+    write(Level::Info, m);
+}
+inline void warning(std::string_view m) {
+    write(Level::Warning, m);
+}
+inline void error(std::string_view m) {
+    write(Level::Error, m);
+}
 
 // Replaces the sink (nullptr restores stderr); returns the previous one.
 using Sink = std::function<void(Level, std::string_view)>;

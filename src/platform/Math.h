@@ -14,10 +14,16 @@ inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 
-inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 // lerp with t clamped to [0, 1], as the game's smoothing code expects.
-inline float lerpClamped(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+inline float lerpClamped(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 inline float moveTowards(float cur, float target, float maxDelta) {
     if (std::fabs(target - cur) <= maxDelta) return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
@@ -67,15 +73,27 @@ struct Vec3 {
     static constexpr Vec3 forward() { return {0, 0, 1}; }
     static constexpr Vec3 back() { return {0, 0, -1}; }
 };
-inline constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
-inline constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
+inline constexpr float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline constexpr Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline Vec3 lerpClamped(Vec3 a, Vec3 b, float t) { return lerp(a, b, clamp01(t)); }
+inline constexpr Vec3 scale(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline float distance(Vec3 a, Vec3 b) {
+    return (a - b).length();
+}
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec3 lerpClamped(Vec3 a, Vec3 b, float t) {
+    return lerp(a, b, clamp01(t));
+}
 inline Vec3 moveTowards(Vec3 cur, Vec3 target, float maxDelta) {
     Vec3 d = target - cur;
     float l = d.length();
@@ -111,7 +129,9 @@ struct Color {
     static constexpr Color clear() { return {0, 0, 0, 0}; }
     static constexpr Color red() { return {1, 0, 0, 1}; }
 };
-inline Color lerp(Color a, Color b, float t) { return a + (b - a) * t; }
+inline Color lerp(Color a, Color b, float t) {
+    return a + (b - a) * t;
+}
 
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
@@ -127,7 +147,8 @@ struct Quat {
     }
     // Euler angles in degrees, applied roll (Z), then pitch (X), then yaw (Y).
     static Quat euler(Vec3 deg) {
-        return angleAxis(deg.y, Vec3::up()) * angleAxis(deg.x, Vec3::right()) * angleAxis(deg.z, Vec3::forward());
+        return angleAxis(deg.y, Vec3::up()) * angleAxis(deg.x, Vec3::right()) *
+               angleAxis(deg.z, Vec3::forward());
     }
     static Quat euler(float x, float y, float z) { return euler({x, y, z}); }
     // Rotation whose forward (+Z) looks along dir with the given up.
@@ -154,7 +175,9 @@ struct Quat {
     }
     constexpr bool operator==(const Quat&) const = default;
 };
-inline constexpr float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+inline constexpr float dot(Quat a, Quat b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 Quat slerp(Quat a, Quat b, float t);
 // Angle in degrees between two rotations.
 float angleBetween(Quat a, Quat b);

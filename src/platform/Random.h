@@ -10,7 +10,7 @@
 namespace snap {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) : gen_(seed) {}
     void seed(uint64_t s) { gen_.seed(s); }
 
@@ -25,7 +25,7 @@ public:
     // Uniformly distributed over all rotations.
     Quat rotationUniform();
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

@@ -6,7 +6,8 @@
 //   public:
 //       float _Speed = 3;
 //       Ref<GameObject> _Target;
-//       static void reflect(Fields<EnemySC>& f) { f.add("_Speed", &EnemySC::_Speed).add("_Target", &EnemySC::_Target); }
+//       static void reflect(Fields<EnemySC>& f) { f.add("_Speed", &EnemySC::_Speed).add("_Target",
+//       &EnemySC::_Target); }
 //   };
 //   SNAP_COMPONENT(EnemySC)   // in EnemySC.cpp
 //
@@ -40,7 +41,7 @@ class Template;
 
 // Broken designer data: names the file, the JSON path and what was expected.
 class DataError : public std::runtime_error {
-public:
+  public:
     DataError(std::string file, std::string jsonPath, const std::string& expected)
         : std::runtime_error(file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + expected),
           file_(std::move(file)),
@@ -48,7 +49,7 @@ public:
     const std::string& file() const { return file_; }
     const std::string& jsonPath() const { return jsonPath_; }
 
-private:
+  private:
     std::string file_;
     std::string jsonPath_;
 };
@@ -68,7 +69,9 @@ struct LoadContext {
     struct Scope {
         LoadContext& ctx;
         size_t oldSize;
-        Scope(LoadContext& c, const std::string& key) : ctx(c), oldSize(c.jsonPath.size()) { c.jsonPath += "/" + key; }
+        Scope(LoadContext& c, const std::string& key) : ctx(c), oldSize(c.jsonPath.size()) {
+            c.jsonPath += "/" + key;
+        }
         ~Scope() { ctx.jsonPath.resize(oldSize); }
     };
 };
@@ -77,32 +80,37 @@ struct LoadContext {
 struct InstantiateContext {
     const std::vector<GameObject*>* objects = nullptr;
     int nodeBase = 0;  // offset of a nested template's nodes
-    GameObject* node(int index) const { return index < 0 ? nullptr : (*objects)[static_cast<size_t>(index + nodeBase)]; }
+    GameObject* node(int index) const {
+        return index < 0 ? nullptr : (*objects)[static_cast<size_t>(index + nodeBase)];
+    }
 };
 
-// A reference to another template, loaded (once) with the file that names it.
+// A reference to another template, loaded (once) with the file that names it. A template
+// that names itself (or one of the files including it) is resolved on first use instead.
 struct TemplateRef {
     std::shared_ptr<const Template> tpl;
     std::string path;
-    explicit operator bool() const { return static_cast<bool>(tpl); }
+    explicit operator bool() const { return !path.empty(); }
+    const Template* get() const;
 };
 
 // Names of an enum's values for designer data: specialise with SNAP_ENUM.
 template <class E>
 struct EnumNames;
 
-#define SNAP_ENUM(E, ...)                                                                         \
-    template <>                                                                                   \
-    struct snap::EnumNames<E> {                                                                   \
-        static const std::vector<std::pair<std::string, E>>& list() {                           \
-            static const std::vector<std::pair<std::string, E>> l = {__VA_ARGS__};               \
-            return l;                                                                             \
-        }                                                                                         \
+#define SNAP_ENUM(E, ...)                                                          \
+    template <>                                                                    \
+    struct snap::EnumNames<E> {                                                    \
+        static const std::vector<std::pair<std::string, E>>& list() {              \
+            static const std::vector<std::pair<std::string, E>> l = {__VA_ARGS__}; \
+            return l;                                                              \
+        }                                                                          \
     };
 
 std::string jsonTypeName(const Json& j);
 Json objectPathJson(const GameObject* o);  // "Level/Stop1/Enemy", or null
-std::shared_ptr<void> loadAssetErased(Content& content, const std::type_info& type, const Json& j, LoadContext& ctx);
+std::shared_ptr<void> loadAssetErased(Content& content, const std::type_info& type, const Json& j,
+                                      LoadContext& ctx);
 // The content path an asset was loaded from ("" for inline ones).
 std::string assetPathOf(const void* asset);
 
@@ -121,7 +129,8 @@ template <>
 struct FieldTraits<int> : PlainTraits<int> {
     static int parse(const Json& j, LoadContext& c) {
         if (j.is_number_integer()) return j.get<int>();
-        if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) return static_cast<int>(j.get<double>());
+        if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))
+            return static_cast<int>(j.get<double>());
         c.fail("expected a whole number, got " + jsonTypeName(j));
     }
     static Json dump(int v) { return v; }
@@ -263,8 +272,11 @@ struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     using Parsed = int;
     static int parse(const Json& j, LoadContext& c) {
         int node = parseObjectRef(j, c, "");
-        if (node >= 0 && !nodeHasComponent(node, c, [](const Component* p) { return dynamic_cast<const C*>(p) != nullptr; }))
-            c.fail("expected a reference to an object with the component this field needs (" + j.dump() + " has none)");
+        if (node >= 0 && !nodeHasComponent(node, c, [](const Component* p) {
+                return dynamic_cast<const C*>(p) != nullptr;
+            }))
+            c.fail("expected a reference to an object with the component this field needs (" + j.dump() +
+                   " has none)");
         return node;
     }
     static Ref<C> resolve(int node, const InstantiateContext& ic) {
@@ -296,6 +308,7 @@ struct FieldTraits<std::shared_ptr<T>> {
 // One field: compiles its JSON into a setter; dumps its current value.
 struct FieldInfo {
     std::string name;
+    // object: the Component* of a component, or the data asset itself.
     using Setter = std::function<void(void* object, const InstantiateContext&)>;
     std::function<Setter(const Json&, LoadContext&)> compile;
     std::function<Json(const void* object)> dump;
@@ -303,7 +316,7 @@ struct FieldInfo {
 
 template <class C>
 class Fields {
-public:
+  public:
     explicit Fields(std::vector<FieldInfo>& out) : out_(out) {}
 
     template <class T>
@@ -314,10 +327,10 @@ public:
         f.compile = [member](const Json& j, LoadContext& ctx) -> FieldInfo::Setter {
             auto parsed = std::make_shared<typename Tr::Parsed>(Tr::parse(j, ctx));
             return [member, parsed](void* o, const InstantiateContext& ic) {
-                static_cast<C*>(o)->*member = Tr::resolve(*parsed, ic);
+                self(o)->*member = Tr::resolve(*parsed, ic);
             };
         };
-        f.dump = [member](const void* o) { return Json(Tr::dump(static_cast<const C*>(o)->*member)); };
+        f.dump = [member](const void* o) { return Json(Tr::dump(self(const_cast<void*>(o))->*member)); };
         out_.push_back(std::move(f));
         return *this;
     }
@@ -328,13 +341,21 @@ public:
         auto inner = out_.back().compile;
         out_.back().compile = [inner, lo, hi](const Json& j, LoadContext& ctx) {
             if (j.is_number() && (j.get<double>() < lo || j.get<double>() > hi))
-                ctx.fail("expected a value from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " + j.dump());
+                ctx.fail("expected a value from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                         ", got " + j.dump());
             return inner(j, ctx);
         };
         return *this;
     }
 
-private:
+  private:
+    // Components travel as Component*, data assets as their own type, through void*.
+    static C* self(void* o) {
+        if constexpr (std::is_base_of_v<Component, C>)
+            return static_cast<C*>(static_cast<Component*>(o));
+        else
+            return static_cast<C*>(o);
+    }
     std::vector<FieldInfo>& out_;
 };
 
@@ -343,7 +364,7 @@ struct TypeInfo {
     std::string name;
     std::vector<FieldInfo> fields;
     std::function<std::unique_ptr<Component>()> makeComponent;  // components only
-    std::function<std::shared_ptr<void>()> makeAsset;            // data assets only
+    std::function<std::shared_ptr<void>()> makeAsset;           // data assets only
     // A default-constructed instance that is never attached, for type checks at load time.
     std::function<const Component*()> prototype;  // components only
     const FieldInfo* field(const std::string& n) const {
@@ -354,14 +375,14 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
     const TypeInfo* find(const std::string& name) const;
     const TypeInfo* find(const std::type_info& type) const;
     void add(const std::type_info& type, TypeInfo info);
     std::vector<std::string> names() const;
 
-private:
+  private:
     std::vector<std::pair<const std::type_info*, TypeInfo>> types_;
 };
 
@@ -396,7 +417,8 @@ struct AssetRegistrar {
 #define SNAP_CONCAT2(a, b) a##b
 #define SNAP_CONCAT(a, b) SNAP_CONCAT2(a, b)
 // Registers a component class under its own name; put it in the class's .cpp.
-#define SNAP_COMPONENT(C) static const ::snap::ComponentRegistrar<C> SNAP_CONCAT(snapRegistrar_, __LINE__){#C};
+#define SNAP_COMPONENT(C) \
+    static const ::snap::ComponentRegistrar<C> SNAP_CONCAT(snapRegistrar_, __LINE__){#C};
 // Registers a data asset struct (a JSON file with "type": "<name>").
 #define SNAP_DATA_ASSET(T) static const ::snap::AssetRegistrar<T> SNAP_CONCAT(snapRegistrar_, __LINE__){#T};
 

@@ -13,7 +13,9 @@ void RoutineHandle::stop() {
     if (scheduler_) scheduler_->stop(id_);
 }
 
-bool RoutineHandle::running() const { return scheduler_ && scheduler_->running(id_); }
+bool RoutineHandle::running() const {
+    return scheduler_ && scheduler_->running(id_);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : sequences_)
@@ -51,7 +53,8 @@ void RoutineScheduler::resume(Sequence& s) {
         try {
             std::rethrow_exception(root.promise().exception);
         } catch (const std::exception& e) {
-            log::error(std::string("a timed sequence of '") + s.owner->gameObject().name() + "' failed: " + e.what());
+            log::error(std::string("a timed sequence of '") + s.owner->gameObject().name() +
+                       "' failed: " + e.what());
         } catch (...) {
             log::error("a timed sequence of '" + s.owner->gameObject().name() + "' failed");
         }
@@ -93,7 +96,9 @@ void RoutineScheduler::stop(uint64_t id) {
     }
 }
 
-bool RoutineScheduler::running(uint64_t id) const { return byId_.count(id) != 0; }
+bool RoutineScheduler::running(uint64_t id) const {
+    return byId_.count(id) != 0;
+}
 
 void RoutineScheduler::stopAll(const Component& owner) {
     std::vector<uint64_t> ids;
@@ -155,7 +160,9 @@ detail::WaitAwaiter waitSeconds(float seconds) {
 detail::WaitAwaiter waitRealtime(float seconds) {
     return {WaitState{WaitState::Kind::RealSeconds, seconds, 0, {}}};
 }
-detail::WaitAwaiter nextFrame() { return {WaitState{WaitState::Kind::Frame, 0, 0, {}}}; }
+detail::WaitAwaiter nextFrame() {
+    return {WaitState{WaitState::Kind::Frame, 0, 0, {}}};
+}
 detail::WaitAwaiter waitUntil(std::function<bool()> condition) {
     return {WaitState{WaitState::Kind::Until, 0, 0, std::move(condition)}};
 }

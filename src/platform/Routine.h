@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Handle.h"
@@ -38,13 +39,15 @@ class Component;
 struct Sequence;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         Sequence* sequence = nullptr;
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
         std::exception_ptr exception;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -92,7 +95,7 @@ public:
     NestedAwaiter operator co_await() & { return {handle_}; }
     NestedAwaiter operator co_await() && { return {handle_}; }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -112,8 +115,8 @@ struct Sequence {
     RoutineScheduler* scheduler = nullptr;
     Component* owner = nullptr;
     Ref<Component> ownerRef;
-    Routine::Handle root;    // owned
-    Routine::Handle leaf;    // innermost suspended routine
+    Routine::Handle root;  // owned
+    Routine::Handle leaf;  // innermost suspended routine
     WaitState wait;
     bool stopRequested = false;
     bool running = false;
@@ -123,20 +126,20 @@ class RoutineScheduler;
 
 // Names one running sequence; harmless to use after the sequence has ended.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     RoutineHandle(RoutineScheduler* s, uint64_t id) : scheduler_(s), id_(id) {}
     void stop();
     bool running() const;
     explicit operator bool() const { return running(); }
 
-private:
+  private:
     RoutineScheduler* scheduler_ = nullptr;
     uint64_t id_ = 0;
 };
 
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
     ~RoutineScheduler();
 
@@ -152,7 +155,7 @@ public:
     // The sequence being resumed; awaitables record their wait on it.
     static Sequence* current();
 
-private:
+  private:
     void resume(Sequence& s);
     bool due(const Sequence& s) const;
     void discard(size_t index);

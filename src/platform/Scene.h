@@ -16,7 +16,7 @@ namespace snap {
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -30,6 +30,8 @@ public:
     // Queues the object (with its children) or the component for removal at the end of the frame.
     void destroy(GameObject* object);
     void destroy(Component* component);
+    // Destroys the object once this much game time has passed.
+    void destroyAfter(GameObject* object, float seconds);
     // Moves a root object (with its children) into another scene; used for objects that
     // survive scene loads.
     void moveRootTo(GameObject& object, Scene& target);
@@ -75,12 +77,19 @@ public:
     // Destroys everything now (scene unload), calling OnDisable and OnDestroy.
     void clear();
 
+    // While a tree is being built from designer data, activation waits until it is complete.
+    bool suspended() const { return suspended_ > 0; }
+    void suspendActivation() { ++suspended_; }
+    void resumeActivation() { --suspended_; }
+    // Awake/OnEnable for a freshly built subtree, parent first (the loader calls it).
+    void activateTree(GameObject& root);
+
     // Called by GameObject and Component; not for game code.
     void registerComponent(Component& c);
     void activateComponent(Component& c);    // Awake if needed, OnEnable, queue Start
     void deactivateComponent(Component& c);  // OnDisable, stop its sequences
 
-private:
+  private:
     friend class GameObject;
     void adoptObject(std::unique_ptr<GameObject> o);
     std::unique_ptr<GameObject> releaseObject(GameObject& o);
@@ -98,7 +107,11 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
+    std::vector<std::pair<Ref<GameObject>, double>> timedDestroys_;
     int iterating_ = 0;
+    int suspended_ = 0;
+    void compact();
+    void collectSubtree(GameObject& o, std::vector<GameObject*>& out);
 };
 
 }  // namespace snap

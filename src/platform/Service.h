@@ -8,7 +8,7 @@ class Engine;
 class Scene;
 
 class Service {
-public:
+  public:
     virtual ~Service() = default;
     // Start of the frame: poll devices, dispatch pointer presses and keys.
     virtual void beginFrame(Engine&) {}

@@ -13,7 +13,7 @@ namespace snap {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -73,7 +73,8 @@ public:
     // Set whenever the world pose changed; the physics service reads and clears it.
     bool hasChanged = false;
 
-private:
+  private:
+    friend class Scene;
     void markDirty();
 
     GameObject& owner_;

@@ -26,7 +26,7 @@ struct TweenState;
 
 // A handle to a running tween; setters chain and do nothing once the tween has ended.
 class Tween {
-public:
+  public:
     Tween() = default;
     explicit Tween(std::shared_ptr<TweenState> s) : state_(std::move(s)) {}
 
@@ -47,12 +47,12 @@ public:
     bool active() const;
     explicit operator bool() const { return active(); }
 
-private:
+  private:
     std::shared_ptr<TweenState> state_;
 };
 
 class TweenManager {
-public:
+  public:
     TweenManager();
     ~TweenManager();
 
@@ -69,9 +69,11 @@ public:
     Tween punch(const Object* target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 amount,
                 float duration);
     // A value tween from a to b that only reports through its update action.
-    Tween value(const Object* target, float from, float to, float duration, std::function<void(float)> update);
+    Tween value(const Object* target, float from, float to, float duration,
+                std::function<void(float)> update);
     Tween value(const Object* target, Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> update);
-    Tween value(const Object* target, Color from, Color to, float duration, std::function<void(Color)> update);
+    Tween value(const Object* target, Color from, Color to, float duration,
+                std::function<void(Color)> update);
     // Calls action after delay seconds; repeats times more (-1 for ever) at the same interval.
     Tween delayedCall(const Object* target, float delay, std::function<void()> action, int repeats = 0);
 
@@ -83,7 +85,7 @@ public:
     // The frame's tween pass.
     void update(float deltaTime, float unscaledDeltaTime);
 
-private:
+  private:
     Tween add(std::shared_ptr<TweenState> s);
     std::vector<std::shared_ptr<TweenState>> tweens_;
     std::vector<std::shared_ptr<TweenState>> added_;

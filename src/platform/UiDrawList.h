@@ -20,14 +20,14 @@ struct Image {
     uint64_t version = 1;
     const uint64_t id = nextId();
 
-private:
+  private:
     static uint64_t nextId();
 };
 
 struct UiVertex {
     Vec2 position;  // screen pixels
     Vec2 uv;
-    Color color;    // premultiplied by nothing: plain RGBA, alpha blended
+    Color color;  // premultiplied by nothing: plain RGBA, alpha blended
 };
 
 struct UiBatch {

@@ -1,0 +1,46 @@
+// A small world for scene tests: an Engine with an empty scene, stepped at 60 frames a second.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace snap::test {
+
+inline EngineConfig testConfig(std::filesystem::path content = {}) {
+    EngineConfig c;
+    c.contentDir = std::move(content);
+    c.seed = 1234;
+    c.headless = true;
+    return c;
+}
+
+class EngineTest : public ::testing::Test {
+  protected:
+    Engine engine{testConfig()};
+    Scene& scene() { return engine.scene(); }
+    void frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i) engine.frame(dt);
+    }
+};
+
+// A temporary folder removed when the test ends.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        path = std::filesystem::temp_directory_path() /
+               ("snapline-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+}  // namespace snap::test
