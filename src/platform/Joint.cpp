@@ -223,12 +223,12 @@ void DriveConstraint::getInfo2(btConstraintInfo2* info) {
             a.dot(m_rbA.getInvInertiaTensorWorld() * a) + a.dot(m_rbB.getInvInertiaTensorWorld() * a);
         btScalar soft = d.positionSpring * dt + d.positionDamper;
         if (inv > SIMD_EPSILON && soft > SIMD_EPSILON) {
-            info->m_constraintError[row] = -d.positionSpring * e[i] / soft;
-            info->cfm[row] = 1 / (inv * dt * soft);
+            info->m_constraintError[s] = -d.positionSpring * e[i] / soft;
+            info->cfm[s] = 1 / (inv * dt * soft);
         }
         btScalar cap = std::min<btScalar>(d.maximumForce, 1e12f) * dt;
-        info->m_lowerLimit[row] = -cap;
-        info->m_upperLimit[row] = cap;
+        info->m_lowerLimit[s] = -cap;
+        info->m_upperLimit[s] = cap;
         ++row;
     };
     if (driveActive(joint_.angularXDrive())) addRow(0, joint_.angularXDrive());
@@ -370,6 +370,18 @@ void PhysicsImpl::unbuildJoint(JointData& j) {
     j.built = false;
 }
 
+namespace {
+
+btVector3 predictedPointVelocity(const btRigidBody& b, const btVector3& rel, btScalar dt) {
+    btVector3 lin = b.getLinearVelocity() + b.getTotalForce() * b.getInvMass() * dt;
+    btVector3 ang = b.getAngularVelocity() + b.getInvInertiaTensorWorld() * b.getTotalTorque() * dt;
+    return lin + ang.cross(rel);
+}
+
+}  // namespace
+
+// Backward Euler on the distance: the impulse J solves J = dt (k x1 + c u1) with x1, u1 the
+// stretch and separation speed after the step, so a hanging weight rests at exactly m g / k.
 // Pull (or push) along the line between the anchors, as an implicit spring-damper impulse so
 // that a stiff rope on a light anchor stays stable; mass scales weigh how each end responds.
 void PhysicsImpl::applySpring(JointData& j, float dt) {
@@ -392,8 +404,9 @@ void PhysicsImpl::applySpring(JointData& j, float dt) {
     btVector3 relA = pa - ra.getCenterOfMassPosition();
     btVector3 relB = rb ? pb - rb->getCenterOfMassPosition() : btVector3(0, 0, 0);
     btScalar sa = spring.massScale(), sb = spring.connectedMassScale();
-    btScalar approach = (rb ? rb->getVelocityInLocalPoint(relB) : btVector3(0, 0, 0)).dot(n) -
-                        ra.getVelocityInLocalPoint(relA).dot(n);
+    // How fast the anchors separate by the end of the step if the spring did nothing.
+    btScalar separating = (rb ? predictedPointVelocity(*rb, relB, dt) : btVector3(0, 0, 0)).dot(n) -
+                          predictedPointVelocity(ra, relA, dt).dot(n);
     btVector3 ta = relA.cross(n);
     btScalar inv = (ra.getInvMass() + ta.dot(ra.getInvInertiaTensorWorld() * ta)) / sa;
     if (rb) {
@@ -401,7 +414,7 @@ void PhysicsImpl::applySpring(JointData& j, float dt) {
         inv += (rb->getInvMass() + tb.dot(rb->getInvInertiaTensorWorld() * tb)) / sb;
     }
     btScalar k = spring.spring(), c = spring.damper();
-    btScalar impulse = dt * (k * stretch + c * approach) / (1 + (dt * c + dt * dt * k) * inv);
+    btScalar impulse = dt * (k * stretch + (dt * k + c) * separating) / (1 + dt * (dt * k + c) * inv);
     ra.applyImpulse(n * (impulse / sa), relA);
     ra.activate(true);
     if (rb) {
