@@ -203,6 +203,7 @@ struct PhysicsImpl {
     void addBodyToWorld(BodyData& b);
     void removeBodyFromWorld(BodyData& b);
     void releaseShape(BodyData& b);
+    void wakeAround(btCollisionObject& o);
     void buildStandalone(ColliderData& c);
     void removeStandalone(ColliderData& c);
     void buildJoint(JointData& j);

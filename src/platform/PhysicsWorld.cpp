@@ -262,8 +262,33 @@ void PhysicsImpl::detachCollider(ColliderData& c) {
     removeStandalone(c);
 }
 
+namespace {
+
+// Wakes the bodies near an object that is leaving, so nothing sleeps on a vanished floor.
+struct WakeCallback final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == static_cast<int>(ObjectKind::Body) && !o->isStaticOrKinematicObject())
+            o->activate(true);
+        return true;
+    }
+};
+
+}  // namespace
+
+void PhysicsImpl::wakeAround(btCollisionObject& o) {
+    btVector3 mn, mx;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+    btVector3 margin(settings.touchDistance, settings.touchDistance, settings.touchDistance);
+    WakeCallback wake;
+    broadphase.aabbTest(mn - margin * 2, mx + margin * 2, wake);
+}
+
 void PhysicsImpl::removeStandalone(ColliderData& c) {
-    if (c.inWorld) world->removeCollisionObject(c.object.get());
+    if (c.inWorld) {
+        wakeAround(*c.object);
+        world->removeCollisionObject(c.object.get());
+    }
     c.inWorld = false;
     c.object.reset();
 }
@@ -406,6 +431,7 @@ void PhysicsImpl::addBodyToWorld(BodyData& b) {
 
 void PhysicsImpl::removeBodyFromWorld(BodyData& b) {
     if (!b.inWorld) return;
+    wakeAround(*b.rb);
     world->removeRigidBody(b.rb.get());
     b.inWorld = false;
 }
@@ -458,6 +484,7 @@ void PhysicsImpl::followLayers() {
         int layer = c->owner->gameObject().layer();
         if (c->inWorld && layer != c->layer) {
             c->layer = layer;
+            wakeAround(*c->object);
             world->removeCollisionObject(c->object.get());
             world->addCollisionObject(c->object.get(), 1 << layer,
                                       static_cast<int>(settings.layers.row(layer)));
