@@ -1,0 +1,177 @@
+// Rigid bodies against independent answers: free fall, impulses, explosions, kinematic
+// switching, teleports, continuous detection, sleep, compounds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/PhysicsFixture.h"
+
+using namespace snap;
+using namespace snap::test;
+
+namespace {
+
+constexpr float kG = 9.81f;
+
+using PhysicsBodies = PhysicsTest;
+
+TEST_F(PhysicsBodies, FreeFallMatchesTheAnalyticPosition) {
+    GameObject* ball = sphere({0, 100, 0}, 0.5f);
+    steps(50);  // one second
+    float t = 50 * kStep;
+    // Stepping integrates velocity first, so the position leads the parabola by g*dt*t/2 at most.
+    EXPECT_NEAR(ball->transform().position().y, 100 - 0.5f * kG * t * t, 0.5f * kG * kStep * t + 1e-3f);
+    EXPECT_NEAR(body(ball).velocity().y, -kG * t, 1e-3f);
+}
+
+struct ForceCase {
+    ForceMode mode;
+    float mass;
+    float amount;
+    float expectedSpeed;  // after one step
+};
+
+class PhysicsForceModes : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
+
+TEST_P(PhysicsForceModes, ChangeVelocityByTheirDefinition) {
+    zeroGravity();
+    const ForceCase& c = GetParam();
+    GameObject* b = sphere({0, 0, 0}, 0.5f, c.mass);
+    body(b).addForce({c.amount, 0, 0}, c.mode);
+    steps(1);
+    EXPECT_NEAR(body(b).velocity().x, c.expectedSpeed, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsForceModes,
+                         ::testing::Values(ForceCase{ForceMode::Impulse, 0.5f, 3, 3 / 0.5f},
+                                           ForceCase{ForceMode::Impulse, 4, 3, 3 / 4.0f},
+                                           ForceCase{ForceMode::VelocityChange, 4, 3, 3},
+                                           ForceCase{ForceMode::Force, 2, 10, 10 * kStep / 2},
+                                           ForceCase{ForceMode::Acceleration, 2, 10, 10 * kStep}));
+
+TEST_F(PhysicsBodies, ExplosionPushesLessWithDistanceAndNotAtAllPastTheRadius) {
+    zeroGravity();
+    GameObject* near = sphere({1, 0, 0}, 0.2f, 1, "Near");
+    GameObject* mid = sphere({0, 0, 3}, 0.2f, 1, "Mid");
+    GameObject* far = sphere({-6, 0, 0}, 0.2f, 1, "Far");
+    for (GameObject* o : {near, mid, far})
+        body(o).addExplosionForce(10, Vec3::zero(), 5, 0, ForceMode::Impulse);
+    steps(1);
+    EXPECT_NEAR(body(near).velocity().length(), 10 * (1 - 1 / 5.0f), 1e-3f);
+    EXPECT_NEAR(body(mid).velocity().length(), 10 * (1 - 3 / 5.0f), 1e-3f);
+    EXPECT_GT(body(near).velocity().x, 0);  // away from the centre
+    EXPECT_EQ(body(far).velocity(), Vec3::zero());
+}
+
+TEST_F(PhysicsBodies, ExplosionUpwardModifierLiftsWhatItPushes) {
+    zeroGravity();
+    GameObject* b = sphere({2, 0, 0}, 0.2f);
+    body(b).addExplosionForce(10, Vec3::zero(), 5, 1, ForceMode::Impulse);
+    steps(1);
+    EXPECT_GT(body(b).velocity().y, 0.1f);
+    EXPECT_GT(body(b).velocity().x, 0.1f);
+}
+
+TEST_F(PhysicsBodies, KinematicSwitchKeepsTheBodyAndItsJoint) {
+    GameObject* b = sphere({0, 10, 0}, 0.5f);
+    GameObject* tail = sphere({0, 9, 0}, 0.2f, 1, "Tail");
+    tail->addComponent<FixedJoint>()->setConnectedBody(&body(b));
+    Rigidbody* rb = &body(b);
+    steps(10);
+    rb->setIsKinematic(true);
+    Vec3 held = b->transform().position();
+    steps(20);
+    EXPECT_EQ(b->getComponent<Rigidbody>(), rb);
+    EXPECT_NEAR(distance(b->transform().position(), held), 0, 1e-5f);
+    EXPECT_NEAR(distance(tail->transform().position(), held - Vec3{0, 1, 0}), 0, 0.05f);
+    rb->setIsKinematic(false);
+    steps(20);
+    EXPECT_LT(b->transform().position().y, held.y - 0.5f);  // falls again, tail still hanging on
+    EXPECT_NEAR(distance(tail->transform().position(), b->transform().position()), 1, 0.05f);
+}
+
+TEST_F(PhysicsBodies, MovingKinematicPushesDynamicBodies) {
+    floor();
+    GameObject* pusher = box({-2, 0.5f, 0}, {1, 1, 1});
+    body(pusher).setIsKinematic(true);
+    GameObject* crate = box({0, 0.5f, 0}, {1, 1, 1}, 1, "Crate");
+    steps(5);
+    for (int i = 0; i < 50; ++i) {
+        pusher->transform().translate({0.05f, 0, 0});
+        steps(1);
+    }
+    EXPECT_GT(crate->transform().position().x, 0.8f);
+}
+
+TEST_F(PhysicsBodies, SettingADynamicBodysPositionTeleportsIt) {
+    zeroGravity();
+    GameObject* b = sphere({0, 0, 0}, 0.5f);
+    body(b).setVelocity({1, 0, 0});
+    steps(1);
+    b->transform().setPosition({0, 50, 0});
+    steps(1);
+    EXPECT_NEAR(b->transform().position().y, 50, 1e-4f);
+    EXPECT_NEAR(b->transform().position().x, kStep, 1e-4f);  // velocity kept through the teleport
+}
+
+// A 5 cm ball at 200 m/s crosses 4 m per step: a discrete test would miss a 10 cm wall.
+TEST_F(PhysicsBodies, ContinuousDetectionStopsFastBallsAndKeepsLayerMasks) {
+    zeroGravity();
+    physics.setLayerCollision(9, 10, false);
+    GameObject* wall = box({0, 0, 10}, {4, 4, 0.1f}, 0, "Wall");
+    GameObject* ghostWall = box({3, 0, 10}, {0.5f, 0.5f, 0.1f}, 0, "GhostWall");
+    ghostWall->setLayer(10);
+    auto shoot = [&](Vec3 from, CollisionDetection mode) {
+        GameObject* ball = sphere(from, 0.05f, 0.01f, "Bullet");
+        ball->setLayer(9);
+        body(ball).setCollisionDetection(mode);
+        body(ball).setVelocity({0, 0, 200});
+        steps(10);
+        return ball->transform().position().z;
+    };
+    EXPECT_GT(shoot({-1, 0, 0}, CollisionDetection::Discrete), 11);  // tunnels: the test means something
+    EXPECT_LT(shoot({1, 0, 0}, CollisionDetection::Continuous), 10);
+    EXPECT_GT(shoot({3, 0, 0}, CollisionDetection::Continuous), 11);  // its layer ignores the wall's
+    (void)wall;
+}
+
+TEST_F(PhysicsBodies, RestingBodiesFallAsleepAndWakeOnForce) {
+    floor();
+    GameObject* crate = box({0, 0.5f, 0}, {1, 1, 1});
+    steps(150);  // 3 s
+    EXPECT_TRUE(body(crate).isSleeping());
+    body(crate).addForce({0, 0, 5}, ForceMode::Impulse);
+    EXPECT_FALSE(body(crate).isSleeping());
+    steps(5);
+    EXPECT_GT(crate->transform().position().z, 0.05f);
+}
+
+TEST_F(PhysicsBodies, ChildCollidersMakeOneCompoundBodyWeightedByVolume) {
+    zeroGravity();
+    GameObject* root = scene().createObject("Dumbbell");
+    root->addComponent<Rigidbody>();
+    GameObject* big = scene().createObject("Big", &root->transform());
+    big->transform().setLocalPosition({-1, 0, 0});
+    big->addComponent<BoxCollider>()->setSize({2, 2, 2});  // volume 8
+    GameObject* small = scene().createObject("Small", &root->transform());
+    small->transform().setLocalPosition({1, 0, 0});
+    small->addComponent<BoxCollider>()->setSize({1, 1, 1});  // volume 1
+    Rigidbody& rb = body(root);
+    EXPECT_NEAR(rb.worldCenterOfMass().x, (-8.0f + 1.0f) / 9.0f, 1e-4f);
+    EXPECT_EQ(big->getComponent<Collider>()->attachedRigidbody(), &rb);
+    EXPECT_EQ(physics.stats().bodies, 1);
+    EXPECT_EQ(physics.stats().staticColliders, 0);
+}
+
+TEST_F(PhysicsBodies, ColliderWithoutBodyIsStaticAndFollowsItsTransform) {
+    GameObject* ledge = box({0, 0, 0}, {2, 0.2f, 2}, 0, "Ledge");
+    steps(1);
+    ledge->transform().setPosition({10, 3, 0});
+    steps(1);
+    auto hit = physics.raycast({10, 10, 0}, Vec3::down());
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 3.1f, 1e-3f);
+    EXPECT_EQ(hit->rigidbody, nullptr);
+}
+
+}  // namespace
