@@ -13,11 +13,11 @@
 namespace snap {
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 300;
-    Color skyTop = Color::hex(0x5fb4ff);
+    Color skyTop = Color::hex(0x3f9cf0);
     Color skyHorizon = Color::hex(0xd8eeff);
     bool fog = true;
     float fogStart = 40;  // metres from the camera

@@ -12,11 +12,11 @@
 namespace snap {
 
 class Light : public Component {
-public:
+  public:
     Color color = Color::hex(0xfff4e0);
-    float intensity = 1.0f;
-    Color ambientSky = Color::hex(0x9fb8d8);
-    Color ambientGround = Color::hex(0x6a6258);
+    float intensity = 0.6f;
+    Color ambientSky = Color::hex(0x8e99ab);
+    Color ambientGround = Color::hex(0x6e6862);
     bool shadows = true;
     float shadowStrength = 0.65f;  // 0: no darkening, 1: ambient only
     float shadowDistance = 45;     // metres in front of the camera that receive shadows

@@ -14,9 +14,9 @@
 namespace snap {
 
 class LineRenderer : public Component {
-public:
+  public:
     std::shared_ptr<Material> material;
-    float width = 0.08f;  // metres
+    float width = 0.08f;           // metres
     Color color = Color::white();  // multiplies the material colour
     std::vector<Vec3> positions;   // world space
 

@@ -9,17 +9,21 @@ namespace snap {
 namespace {
 
 constexpr int kRgba = 4;
-const char* const kMaterialKeys[] = {"type", "comment", "name", "color", "texture", "emission", "unlit", "transparent"};
+const char* const kMaterialKeys[] = {"type",    "comment",  "name",  "color",
+                                     "texture", "emission", "unlit", "transparent"};
 
 void checkKeys(const Json& j, LoadContext& ctx) {
     for (auto& [key, value] : j.items()) {
-        bool known = std::find(std::begin(kMaterialKeys), std::end(kMaterialKeys), key) != std::end(kMaterialKeys);
+        bool known =
+            std::find(std::begin(kMaterialKeys), std::end(kMaterialKeys), key) != std::end(kMaterialKeys);
         if (!known) {
             LoadContext::Scope s(ctx, key);
-            ctx.fail("unknown field \"" + key + "\" of Material (known: color, texture, emission, unlit, transparent)");
+            ctx.fail("unknown field \"" + key +
+                     "\" of Material (known: color, texture, emission, unlit, transparent)");
         }
     }
-    if (!j.contains("type") || j["type"] != "Material") ctx.fail("expected an object with \"type\": \"Material\"");
+    if (!j.contains("type") || j["type"] != "Material")
+        ctx.fail("expected an object with \"type\": \"Material\"");
 }
 
 template <class T>
@@ -37,7 +41,9 @@ std::shared_ptr<void> loadMaterialAsset(const Json& j, LoadContext& ctx) {
         if (m->name.empty()) m->name = path;
         return m;
     }
-    if (!j.is_object()) ctx.fail("expected a material file path or an inline {\"type\": \"Material\"}, got " + jsonTypeName(j));
+    if (!j.is_object())
+        ctx.fail("expected a material file path or an inline {\"type\": \"Material\"}, got " +
+                 jsonTypeName(j));
     return Material::fromJson(j, ctx);
 }
 
@@ -79,7 +85,8 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, LoadContext& ctx) {
     m->transparent = fieldOr(j, "transparent", false, ctx);
     if (j.contains("texture")) {
         LoadContext::Scope s(ctx, "texture");
-        if (!j["texture"].is_string()) ctx.fail("expected the path of a PNG file, got " + jsonTypeName(j["texture"]));
+        if (!j["texture"].is_string())
+            ctx.fail("expected the path of a PNG file, got " + jsonTypeName(j["texture"]));
         m->texture = loadImageFile(j["texture"].get<std::string>(), ctx);
     }
     return m;
@@ -90,7 +97,8 @@ std::shared_ptr<Image> loadImageFile(const std::string& relativePath, LoadContex
     std::filesystem::path full = ctx.content->root() / relativePath;
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load(full.string().c_str(), &w, &h, &n, kRgba);
-    if (!data) ctx.fail("expected a readable PNG at \"" + relativePath + "\" (" + stbi_failure_reason() + ")");
+    if (!data)
+        ctx.fail("expected a readable PNG at \"" + relativePath + "\" (" + stbi_failure_reason() + ")");
     auto img = std::make_shared<Image>();
     img->width = w;
     img->height = h;

@@ -22,7 +22,11 @@ inline Tween tweenColor(Material& material, Color end, float duration) {
         return direct ? std::shared_ptr<Material>(std::shared_ptr<Material>{}, direct) : weak.lock();
     };
     return Engine::current().tweens().to(
-        nullptr, [target] { auto m = target(); return m ? m->color : Color{}; },
+        nullptr,
+        [target] {
+            auto m = target();
+            return m ? m->color : Color{};
+        },
         [target](Color c) {
             if (auto m = target()) m->color = c;
         },

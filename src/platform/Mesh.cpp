@@ -93,7 +93,8 @@ std::vector<Builder::Ring> hemisphere(float radius, float yCentre, int rings, bo
     std::vector<Builder::Ring> out;
     for (int k = 0; k <= rings; ++k) {
         float phi = (top ? 0.0f : -kPi / 2) + (kPi / 2) * k / rings;
-        out.push_back({radius * std::cos(phi), yCentre + radius * std::sin(phi), std::cos(phi), std::sin(phi)});
+        out.push_back(
+            {radius * std::cos(phi), yCentre + radius * std::sin(phi), std::cos(phi), std::sin(phi)});
     }
     return out;
 }
@@ -182,17 +183,24 @@ std::shared_ptr<Mesh> Mesh::plane(float width, float depth) {
 
 std::shared_ptr<Mesh> Mesh::primitive(const PrimitiveSettings& s) {
     switch (s.shape) {
-        case PrimitiveShape::Box: return box(s.size);
-        case PrimitiveShape::Sphere: return sphere(s.radius, s.segments);
-        case PrimitiveShape::Capsule: return capsule(s.radius, s.height, s.segments);
-        case PrimitiveShape::Cylinder: return cylinder(s.radius, s.height, s.segments);
-        case PrimitiveShape::Cone: return cone(s.radius, s.height, s.segments);
-        case PrimitiveShape::Plane: return plane(s.size.x, s.size.z);
+        case PrimitiveShape::Box:
+            return box(s.size);
+        case PrimitiveShape::Sphere:
+            return sphere(s.radius, s.segments);
+        case PrimitiveShape::Capsule:
+            return capsule(s.radius, s.height, s.segments);
+        case PrimitiveShape::Cylinder:
+            return cylinder(s.radius, s.height, s.segments);
+        case PrimitiveShape::Cone:
+            return cone(s.radius, s.height, s.segments);
+        case PrimitiveShape::Plane:
+            return plane(s.size.x, s.size.z);
     }
     return box(s.size);
 }
 
-void Mesh::addPart(const Mesh& part, Vec3 position, Quat rotation, Vec3 scaleBy, std::shared_ptr<Material> material) {
+void Mesh::addPart(const Mesh& part, Vec3 position, Quat rotation, Vec3 scaleBy,
+                   std::shared_ptr<Material> material) {
     PendingPart p;
     p.material = std::move(material);
     p.indices = part.indices;
@@ -230,8 +238,8 @@ void Mesh::finish() {
 namespace {
 
 const char* const kShapeNames[] = {"box", "sphere", "capsule", "cylinder", "cone", "plane"};
-const char* const kPartKeys[] = {"shape",    "size",  "radius",   "height",  "segments",
-                                 "position", "rotation", "scale", "material", "comment"};
+const char* const kPartKeys[] = {"shape",    "size",     "radius", "height",   "segments",
+                                 "position", "rotation", "scale",  "material", "comment"};
 
 bool isOneOf(const std::string& key, const char* const* begin, const char* const* end) {
     return std::find_if(begin, end, [&](const char* k) { return key == k; }) != end;
@@ -259,7 +267,8 @@ PrimitiveSettings parsePrimitive(const Json& j, LoadContext& ctx) {
     if (!j.contains("shape") || !j["shape"].is_string())
         ctx.fail("expected a shape: one of box, sphere, capsule, cylinder, cone, plane");
     std::string name = j["shape"].get<std::string>();
-    auto it = std::find_if(std::begin(kShapeNames), std::end(kShapeNames), [&](const char* n) { return name == n; });
+    auto it = std::find_if(std::begin(kShapeNames), std::end(kShapeNames),
+                           [&](const char* n) { return name == n; });
     if (it == std::end(kShapeNames))
         ctx.fail("expected one of box, sphere, capsule, cylinder, cone, plane, got \"" + name + "\"");
     p.shape = static_cast<PrimitiveShape>(it - std::begin(kShapeNames));
@@ -306,7 +315,8 @@ std::shared_ptr<void> loadMeshAsset(const Json& j, LoadContext& ctx) {
         if (m->name.empty()) m->name = path;
         return m;
     }
-    if (!j.is_object()) ctx.fail("expected a mesh file path or an inline {\"type\": \"Mesh\"}, got " + jsonTypeName(j));
+    if (!j.is_object())
+        ctx.fail("expected a mesh file path or an inline {\"type\": \"Mesh\"}, got " + jsonTypeName(j));
     return Mesh::fromJson(j, ctx);
 }
 

@@ -55,7 +55,7 @@ struct PrimitiveSettings {
 };
 
 class Mesh {
-public:
+  public:
     Mesh();
     std::string name;
     std::vector<MeshVertex> vertices;
@@ -79,13 +79,14 @@ public:
 
     // Appends a part placed by position/rotation/scale; parts with the same material merge
     // into one sub-mesh when finish() runs.
-    void addPart(const Mesh& part, Vec3 position, Quat rotation, Vec3 scale, std::shared_ptr<Material> material);
+    void addPart(const Mesh& part, Vec3 position, Quat rotation, Vec3 scale,
+                 std::shared_ptr<Material> material);
     // Groups parts by material into sub-meshes and computes bounds.
     void finish();
 
     static std::shared_ptr<Mesh> fromJson(const Json& json, LoadContext& ctx);
 
-private:
+  private:
     struct PendingPart {
         std::vector<MeshVertex> vertices;
         std::vector<uint32_t> indices;

@@ -17,10 +17,10 @@
 namespace snap {
 
 class MeshRenderer : public Component {
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
-    std::shared_ptr<Material> sharedMaterial;              // data: "material"
-    std::vector<std::shared_ptr<Material>> materials;      // per sub-mesh slot
+    std::shared_ptr<Material> sharedMaterial;          // data: "material"
+    std::vector<std::shared_ptr<Material>> materials;  // per sub-mesh slot
     bool castShadows = true;
 
     static void reflect(Fields<MeshRenderer>& f);
@@ -35,7 +35,7 @@ public:
     void OnDisable() override;
     ~MeshRenderer() override;
 
-private:
+  private:
     bool ownsMaterial_ = false;
 };
 

@@ -25,7 +25,7 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     int count = 24;  // per burst
     float speedMin = 2, speedMax = 6;
     float lifetimeMin = 0.4f, lifetimeMax = 0.9f;
@@ -40,15 +40,17 @@ public:
 
     static void reflect(Fields<ParticleSystem>& f);
 
-    void play();                // at the object's position
-    void play(Vec3 position);   // at a world point (the object does not move)
-    void stop();                // removes every live particle
+    void play();               // at the object's position
+    void play(Vec3 position);  // at a world point (the object does not move)
+    void stop();               // removes every live particle
     bool isPlaying() const { return !particles_.empty(); }
     int aliveCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
     // Advances every particle; LateUpdate calls it with the frame time.
     void simulate(float dt);
-    float lifeFraction(const Particle& p) const { return p.lifetime > 0 ? clamp01(p.age / p.lifetime) : 1.0f; }
+    float lifeFraction(const Particle& p) const {
+        return p.lifetime > 0 ? clamp01(p.age / p.lifetime) : 1.0f;
+    }
 
     void Start() override;
     void LateUpdate() override;
@@ -56,7 +58,7 @@ public:
     void OnDisable() override;
     ~ParticleSystem() override;
 
-private:
+  private:
     Vec3 randomDirection();
     std::vector<Particle> particles_;
     // Effects draw from their own source so that showing one never shifts the game's draws.

@@ -18,7 +18,8 @@ struct Program {
     GLuint id = 0;
     GLint uniform(const char* name) const { return glGetUniformLocation(id, name); }
 };
-Program buildProgram(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+Program buildProgram(const char* name, const char* vertexSource, const char* fragmentSource,
+                     std::string& error);
 void destroy(Program& p);
 
 // Where a frame is drawn: a multisampled buffer (when samples > 0) resolved into a plain
@@ -41,14 +42,14 @@ void destroy(ShadowMap& s);
 // Textures for Images, uploaded when first seen or when the image's version changes, cached
 // by Image::id and dropped after a while unused.
 class TextureCache {
-public:
+  public:
     ~TextureCache();
     GLuint get(const Image& image, int64_t frame);
     void evictUnused(int64_t frame, int64_t keepFrames);
     void clear();
     size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         GLuint texture = 0;
         uint64_t version = 0;

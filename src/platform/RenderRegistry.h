@@ -11,7 +11,7 @@ namespace snap {
 
 template <class T>
 class RenderRegistry {
-public:
+  public:
     static std::vector<T*>& items() {
         static std::vector<T*> list;
         return list;

@@ -46,14 +46,18 @@ InstanceData makeInstance(const Mat4& m) {
 }
 
 float maxScale(const Mat4& m) {
-    return std::sqrt(std::max({column(m, 0).lengthSquared(), column(m, 1).lengthSquared(), column(m, 2).lengthSquared()}));
+    return std::sqrt(
+        std::max({column(m, 0).lengthSquared(), column(m, 1).lengthSquared(), column(m, 2).lengthSquared()}));
 }
 
 void extractPlanes(const Mat4& vp, Vec4* planes) {
     auto row = [&](int r) { return Vec4{vp.at(r, 0), vp.at(r, 1), vp.at(r, 2), vp.at(r, 3)}; };
     Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    auto add = [](Vec4 a, Vec4 b, float s) { return Vec4{a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s}; };
-    Vec4 raw[6] = {add(r3, r0, 1), add(r3, r0, -1), add(r3, r1, 1), add(r3, r1, -1), add(r3, r2, 1), add(r3, r2, -1)};
+    auto add = [](Vec4 a, Vec4 b, float s) {
+        return Vec4{a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s};
+    };
+    Vec4 raw[6] = {add(r3, r0, 1),  add(r3, r0, -1), add(r3, r1, 1),
+                   add(r3, r1, -1), add(r3, r2, 1),  add(r3, r2, -1)};
     for (int i = 0; i < 6; ++i) {
         float l = raw[i].xyz().length();
         planes[i] = l > 0 ? Vec4{raw[i].x / l, raw[i].y / l, raw[i].z / l, raw[i].w / l} : raw[i];
@@ -97,13 +101,18 @@ void addRenderer(RenderState& s, MeshRenderer& r, RenderStats& stats) {
     for (size_t i = 0; i < subMeshCount(mesh); ++i) {
         const Material* mat = r.materialFor(i).get();
         if (visible) {
-            MeshBatch& b = (mat->blended() ? s.blended : s.opaque).get({&mesh, static_cast<uint32_t>(i), mat});
+            MeshBatch& b =
+                (mat->blended() ? s.blended : s.opaque).get({&mesh, static_cast<uint32_t>(i), mat});
             b.instances.push_back(d);
             b.nearest = std::min(b.nearest, dist);
         }
-        if (casts && !mat->blended()) s.casters.get({&mesh, static_cast<uint32_t>(i), nullptr}).instances.push_back(d);
+        if (casts && !mat->blended())
+            s.casters.get({&mesh, static_cast<uint32_t>(i), nullptr}).instances.push_back(d);
     }
-    if (visible) ++stats.instances; else ++stats.culled;
+    if (visible)
+        ++stats.instances;
+    else
+        ++stats.culled;
 }
 
 void packInstances(RenderState& s) {
@@ -135,11 +144,14 @@ GpuMesh& gpuMesh(RenderState& s, const Mesh& mesh) {
                  mesh.indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(kAttrPosition);
-    glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(kAttrNormal);
-    glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(kAttrUv);
-    glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     for (GLuint k = 0; k < 7; ++k) {
         glEnableVertexAttribArray(kAttrModel + k);
         glVertexAttribDivisor(kAttrModel + k, 1);
@@ -154,7 +166,8 @@ void bindInstances(RenderState& s, size_t firstInstance) {
     const GLsizei stride = sizeof(InstanceData);
     const size_t base = firstInstance * sizeof(InstanceData);
     for (GLuint k = 0; k < 4; ++k)
-        glVertexAttribPointer(kAttrModel + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + k * 16));
+        glVertexAttribPointer(kAttrModel + k, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + k * 16));
     for (GLuint k = 0; k < 3; ++k)
         glVertexAttribPointer(kAttrNormalMatrix + k, 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offsetof(InstanceData, normal) + k * 12));
@@ -307,7 +320,8 @@ void gatherScene(RenderState& s, RenderStats& stats) {
     s.blended.clear();
     s.casters.clear();
     for (MeshRenderer* r : RenderRegistry<MeshRenderer>::items())
-        if (r->mesh && !r->mesh->indices.empty() && r->mesh->indices.size() % 3 == 0) addRenderer(s, *r, stats);
+        if (r->mesh && !r->mesh->indices.empty() && r->mesh->indices.size() % 3 == 0)
+            addRenderer(s, *r, stats);
     packInstances(s);
 }
 
@@ -363,7 +377,8 @@ void drawMeshBatches(RenderState& s, BatchSet& set, bool blended, RenderStats& s
     std::vector<MeshBatch*> order;
     for (size_t i = 0; i < set.used; ++i) order.push_back(&set.batches[i]);
     if (blended)
-        std::sort(order.begin(), order.end(), [](const MeshBatch* a, const MeshBatch* b) { return a->nearest > b->nearest; });
+        std::sort(order.begin(), order.end(),
+                  [](const MeshBatch* a, const MeshBatch* b) { return a->nearest > b->nearest; });
     for (MeshBatch* b : order) {
         setMaterial(s, *b->material);
         drawBatch(s, *b, stats);
@@ -468,11 +483,14 @@ void drawEffects(RenderState& s, RenderStats& stats) {
     glBindVertexArray(s.effectVao);
     const GLsizei stride = sizeof(EffectVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(EffectVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(EffectVertex, color)));
     const gl::Program& p = s.effect;
     glUseProgram(p.id);
     glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, s.fv.viewProj.m);

@@ -35,7 +35,7 @@ struct MeshBatch {
     uint32_t subMesh = 0;
     const Material* material = nullptr;
     std::vector<InstanceData> instances;
-    float nearest = 0;  // distance of the closest instance, to order blended batches
+    float nearest = 0;         // distance of the closest instance, to order blended batches
     size_t firstInstance = 0;  // into the frame's instance buffer
 };
 

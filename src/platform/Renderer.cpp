@@ -61,11 +61,13 @@ void bindUiBuffers(RenderState& s, const UiDrawList& list) {
     const GLsizei stride = sizeof(UiVertex);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVertices.id);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIndices.id);
 }
 
@@ -83,7 +85,8 @@ void drawUiBatch(RenderState& s, const UiBatch& b, int screenHeight, RenderStats
         glBindTexture(GL_TEXTURE_2D, s.textures.get(*b.image, s.frame));
         glUniform1i(p.uniform("uSingleChannel"), b.image->channels == 1 ? 1 : 0);
         glUniform1f(p.uniform("uOutline"), b.outline);
-        glUniform4f(p.uniform("uOutlineColor"), b.outlineColor.r, b.outlineColor.g, b.outlineColor.b, b.outlineColor.a);
+        glUniform4f(p.uniform("uOutlineColor"), b.outlineColor.r, b.outlineColor.g, b.outlineColor.b,
+                    b.outlineColor.a);
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
@@ -97,7 +100,8 @@ void drawUi(RenderState& s, Engine& engine, Vec2 screen, RenderStats& stats) {
     const UiDrawList& list = layer->buildDrawList(engine, screen);
     if (list.batches.empty() || list.indices.empty()) return;
     if (!validUiList(list)) {
-        log::error("renderer: the UI draw list has an index or batch outside its buffers; UI skipped this frame");
+        log::error(
+            "renderer: the UI draw list has an index or batch outside its buffers; UI skipped this frame");
         return;
     }
     bindUiBuffers(s, list);
@@ -210,7 +214,8 @@ void Renderer::present(Engine& engine) {
     ++s.frame;
 
     Vec2 screen = screenSize();
-    int w = std::min(static_cast<int>(screen.x), kMaxPictureSide), h = std::min(static_cast<int>(screen.y), kMaxPictureSide);
+    int w = std::min(static_cast<int>(screen.x), kMaxPictureSide),
+        h = std::min(static_cast<int>(screen.y), kMaxPictureSide);
     screen = {static_cast<float>(w), static_cast<float>(h)};
     Camera::setScreenSize(screen);
     if (!ensureTargets(s, w, h, settings_.msaaSamples, Light::main())) {

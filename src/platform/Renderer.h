@@ -28,22 +28,22 @@ struct RendererSettings {
     // Show each frame in the window (off for headless pictures).
     bool presentToWindow = true;
     Color clearColor = Color::hex(0x202830);  // behind everything when no camera is live
-    int cacheKeepFrames = 600;                 // GPU copies unused this long are dropped
+    int cacheKeepFrames = 600;                // GPU copies unused this long are dropped
 };
 
 // What the last frame cost; the --stats overlay shows it.
 struct RenderStats {
-    float frameMs = 0;     // wall time between the last two presents
-    float cpuMs = 0;       // time spent in present() submitting the frame
-    int drawCalls = 0;     // every pass included
+    float frameMs = 0;  // wall time between the last two presents
+    float cpuMs = 0;    // time spent in present() submitting the frame
+    int drawCalls = 0;  // every pass included
     int shadowDrawCalls = 0;
     int triangles = 0;
-    int instances = 0;     // mesh objects drawn
-    int culled = 0;        // mesh objects outside the view
+    int instances = 0;  // mesh objects drawn
+    int culled = 0;     // mesh objects outside the view
 };
 
 class Renderer : public Service {
-public:
+  public:
     // Needs the window's context to be current. On failure ready() is false, error() says why
     // and present() does nothing.
     explicit Renderer(Window& window, RendererSettings settings = {});
@@ -62,7 +62,7 @@ public:
     std::vector<uint8_t> readPixels(int& width, int& height) const;
     bool saveScreenshot(const std::filesystem::path& file) const;
 
-private:
+  private:
     Window& window_;
     RendererSettings settings_;
     RenderStats stats_;

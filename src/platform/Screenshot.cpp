@@ -20,7 +20,8 @@ bool writePng(const std::filesystem::path& file, int width, int height, const st
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (!stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
-        log::error("screenshot " + file.string() + ": could not write the PNG file (folder missing or read-only?)");
+        log::error("screenshot " + file.string() +
+                   ": could not write the PNG file (folder missing or read-only?)");
         return false;
     }
     return true;
@@ -38,7 +39,8 @@ void flipRows(std::vector<uint8_t>& pixels, int width, int height, int channels)
 bool saveScreenshot(const std::filesystem::path& file) {
     Renderer* r = Engine::exists() ? Engine::current().service<Renderer>() : nullptr;
     if (!r) {
-        log::error("screenshot " + file.string() + ": no renderer is running (headless without --screenshot?)");
+        log::error("screenshot " + file.string() +
+                   ": no renderer is running (headless without --screenshot?)");
         return false;
     }
     return r->saveScreenshot(file);

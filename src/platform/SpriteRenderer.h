@@ -14,7 +14,7 @@
 namespace snap {
 
 class SpriteRenderer : public Component {
-public:
+  public:
     std::shared_ptr<Sprite> sprite;  // null: a plain coloured square of 1 m
     Color color = Color::white();
     bool billboard = false;

@@ -14,7 +14,7 @@ namespace snap {
 class Engine;
 
 class UiLayer : public Service {
-public:
+  public:
     ~UiLayer() override = default;
     virtual const UiDrawList& buildDrawList(Engine&, Vec2 screenSize) = 0;
 };

@@ -111,30 +111,50 @@ void Window::handleEvent(const SDL_Event& e, Engine& engine) {
             if (!quit_) engine.applicationQuit();
             quit_ = true;
             break;
-        case SDL_APP_WILLENTERBACKGROUND: setLifecycle(engine, focused_, false); break;
-        case SDL_APP_DIDENTERFOREGROUND: setLifecycle(engine, focused_, true); break;
-        case SDL_WINDOWEVENT: handleWindowEvent(e, engine); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setLifecycle(engine, focused_, false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setLifecycle(engine, focused_, true);
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(e, engine);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION: handlePointer(e, engine); break;
+        case SDL_MOUSEMOTION:
+            handlePointer(e, engine);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION: handleFinger(e, engine); break;
+        case SDL_FINGERMOTION:
+            handleFinger(e, engine);
+            break;
         case SDL_KEYDOWN:
             if (!e.key.repeat)
                 if (auto* input = engine.service<Input>()) input->pushKey(SDL_GetKeyName(e.key.keysym.sym));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void Window::handleWindowEvent(const SDL_Event& e, Engine& engine) {
     switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: setLifecycle(engine, false, foreground_); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: setLifecycle(engine, true, foreground_); break;
-        case SDL_WINDOWEVENT_MINIMIZED: setLifecycle(engine, focused_, false); break;
-        case SDL_WINDOWEVENT_RESTORED: setLifecycle(engine, focused_, true); break;
-        default: break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            setLifecycle(engine, false, foreground_);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            setLifecycle(engine, true, foreground_);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            setLifecycle(engine, focused_, false);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            setLifecycle(engine, focused_, true);
+            break;
+        default:
+            break;
     }
 }
 

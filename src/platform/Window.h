@@ -37,7 +37,7 @@ struct IntSize {
 };
 
 class Window {
-public:
+  public:
     // Null with a message in error when SDL or a GL ES 3.0 context cannot be had.
     static std::unique_ptr<Window> create(const WindowSettings& settings, std::string& error);
     ~Window();
@@ -57,7 +57,7 @@ public:
     // "OpenGL ES 3.2 Mesa ... | llvmpipe": what the context runs on, for logs.
     std::string glDescription() const;
 
-private:
+  private:
     Window(WindowSettings settings, SDL_Window* window, void* context);
     void handleWindowEvent(const SDL_Event& event, Engine& engine);
     void handlePointer(const SDL_Event& event, Engine& engine);
@@ -77,13 +77,13 @@ private:
 
 // Sleeps the main loop to a target frame rate; vsync is not reliable everywhere.
 class FramePacer {
-public:
+  public:
     FramePacer();
     // Waits until 1/targetFps seconds have passed since the previous call (0: no wait) and
     // returns the wall time the frame took, in seconds.
     float waitForNextFrame(int targetFps);
 
-private:
+  private:
     uint64_t last_ = 0;
 };
 
