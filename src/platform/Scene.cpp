@@ -123,6 +123,10 @@ void Scene::destroy(Component* component) {
     destroyComponentQueue_.push_back(component);
 }
 
+void Scene::destroyAfter(GameObject* object, float seconds) {
+    if (object) timedDestroys_.emplace_back(object, engine_.clock().time() + seconds);
+}
+
 void Scene::collectSubtree(GameObject& o, std::vector<GameObject*>& out) {
     out.push_back(&o);
     for (Transform* c : o.transform().children()) collectSubtree(c->gameObject(), out);
@@ -162,6 +166,15 @@ void Scene::destroyComponentNow(Component& c) {
 
 size_t Scene::flushDestroyed() {
     size_t removed = 0;
+    if (!timedDestroys_.empty()) {
+        double now = engine_.clock().time();
+        std::erase_if(timedDestroys_, [&](auto& entry) {
+            if (!entry.first) return true;
+            if (entry.second > now + 1e-9) return false;
+            destroy(entry.first.get());
+            return true;
+        });
+    }
     for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !destroyComponentQueue_.empty()); ++guard) {
         std::vector<Ref<Component>> comps;
         comps.swap(destroyComponentQueue_);

@@ -30,6 +30,8 @@ class Scene {
     // Queues the object (with its children) or the component for removal at the end of the frame.
     void destroy(GameObject* object);
     void destroy(Component* component);
+    // Destroys the object once this much game time has passed.
+    void destroyAfter(GameObject* object, float seconds);
     // Moves a root object (with its children) into another scene; used for objects that
     // survive scene loads.
     void moveRootTo(GameObject& object, Scene& target);
@@ -105,6 +107,7 @@ class Scene {
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
+    std::vector<std::pair<Ref<GameObject>, double>> timedDestroys_;
     int iterating_ = 0;
     int suspended_ = 0;
     void compact();

@@ -1,0 +1,37 @@
+// The command line. Headless automation flags are stable: tests and scripted runs use them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace snap {
+
+struct ScreenshotRequest {
+    double time = 0;  // game time
+    std::filesystem::path file;
+};
+
+struct Options {
+    bool headless = false;
+    std::filesystem::path contentDir;
+    std::filesystem::path dataDir;  // empty: the per-user folder
+    uint64_t seed = 0;
+    std::optional<double> quitAfter;  // game seconds
+    int width = 1080;
+    int height = 1920;
+    bool sizeGiven = false;
+    std::filesystem::path script;
+    std::filesystem::path dumpState;
+    std::vector<ScreenshotRequest> screenshots;
+    bool stats = false;
+    bool verbose = false;
+};
+
+// Parses argv. Returns the exit code to stop with (0 after --help/--version, 2 for bad
+// arguments, with a one-line reason printed), or nothing to go on.
+std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+}  // namespace snap

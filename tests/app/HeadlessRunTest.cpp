@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/EngineFixture.h"
+#include "support/RunGame.h"
+
+using namespace snap::test;
+
+namespace {
+
+TEST(HeadlessRun, LoaderLoadsTheGameSceneAndTheDumpIsWritten) {
+    TempDir dir;
+    std::ofstream(dir.path / "script.json") << R"([{"t": 0.5, "tap": [540, 900]}, {"t": 1, "key": "W"}])";
+    GameRun run =
+        runGame("--headless --data-dir data --quit-after 3 --script script.json --dump-state s.json --seed 5",
+                dir.path);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    nlohmann::json s = readJsonFile(dir.path / "s.json");
+    EXPECT_EQ(s["scene"], "Game") << "the loader hands over to the game scene after its wait";
+    EXPECT_EQ(s["buildIndex"], 1);
+    EXPECT_EQ(s["frame"], 180);
+    EXPECT_NEAR(s["time"].get<double>(), 3.0, 1e-3);
+    ASSERT_TRUE(s["objects"].is_array());
+    bool sawLevel = false;
+    for (auto& o : s["objects"]) sawLevel |= o["path"] == "Level";
+    EXPECT_TRUE(sawLevel);
+}
+
+TEST(HeadlessRun, BadArgumentsAndBrokenFilesExitWithTwoAndSayWhy) {
+    TempDir dir;
+    std::ofstream(dir.path / "bad.json") << R"([{"t": 1, "tapp": [1, 2]}])";
+    std::filesystem::create_directories(dir.path / "content");
+    std::ofstream(dir.path / "content/scenes.json") << R"({"scenes": ["scenes/L.json"]})";
+    std::filesystem::create_directories(dir.path / "content/scenes");
+    std::ofstream(dir.path / "content/scenes/L.json")
+        << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+    struct Case {
+        const char* args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"--size 12", "--size"},
+        {"--screenshot nonsense", "--screenshot"},
+        {"--headless --script missing.json", "missing.json"},
+        {"--headless --script bad.json", "bad.json: /0/tapp"},
+        {"--headless --content content", "scenes/L.json: /objects/0/components/0"},
+        {"--no-such-flag", "--no-such-flag"},
+    };
+    for (const Case& c : cases) {
+        GameRun run = runGame(c.args, dir.path);
+        EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.args << "\n" << run.output;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// Runs the real game binary headless and reads back what it left.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace snap::test {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+inline std::string shellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+inline GameRun runGame(const std::string& args, const std::filesystem::path& workDir) {
+    std::filesystem::path log = workDir / "run.log";
+    std::string cmd = "cd " + shellQuote(workDir.string()) + " && " + shellQuote(SNAPLINE_BINARY) + " " +
+                      args + " >" + shellQuote(log.string()) + " 2>&1";
+    int status = std::system(cmd.c_str());
+    GameRun r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(log);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.output = ss.str();
+    return r;
+}
+
+inline nlohmann::json readJsonFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+}
+
+}  // namespace snap::test
