@@ -14,11 +14,11 @@ namespace snap {
 class Light : public Component {
   public:
     Color color = Color::hex(0xfff4e0);
-    float intensity = 0.6f;
-    Color ambientSky = Color::hex(0x8e99ab);
-    Color ambientGround = Color::hex(0x6e6862);
+    float intensity = 0.5f;
+    Color ambientSky = Color::hex(0xb0b8c8);
+    Color ambientGround = Color::hex(0x8a847c);
     bool shadows = true;
-    float shadowStrength = 0.65f;  // 0: no darkening, 1: ambient only
+    float shadowStrength = 0.75f;  // 0: no darkening, 1: ambient only
     float shadowDistance = 45;     // metres in front of the camera that receive shadows
     int shadowMapSize = 2048;
     float shadowBias = 0.0015f;   // depth, in the light's 0..1 range

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "platform/Content.h"
 #include "platform/Light.h"
 #include "platform/LineRenderer.h"
 #include "platform/Material.h"
@@ -206,6 +207,28 @@ TEST_F(RenderPicture, LineShowsAndHides) {
     line->setPosition(1, {-1, 2, 3});
     frames();
     EXPECT_LT(pixelAt(mid).r - pixelAt(mid).b, 40) << "the line now ends before this point";
+}
+
+}  // namespace
+
+namespace {
+
+class RenderDemo : public RenderFixture {};
+
+TEST_F(RenderDemo, DemoSceneLoadsAndShowsItsFigureCratesAndSky) {
+    auto tpl = engine.content().loadTemplate("scenes/Demo.json");
+    instantiate(*tpl, engine.scene());
+    frames(3);
+    savePicture("Demo");
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->gameObject().name(), "Main Camera");
+    Rgb shirt =
+        pixelAt(cam->worldToScreenPoint(engine.find("Player/Torso")->transform().position(), screen()));
+    EXPECT_GT(shirt.b, shirt.r + 60) << "the player's shirt is blue: " << shirt;
+    Rgb crate = pixelAt(cam->worldToScreenPoint(engine.find("Crate1")->transform().position(), screen()));
+    EXPECT_GT(crate.r, crate.b + 60) << "crates are orange: " << crate;
+    EXPECT_GT(renderer_->stats().shadowDrawCalls, 0);
 }
 
 }  // namespace

@@ -70,9 +70,10 @@ class RenderFixture : public ::testing::Test {
     Rgb pixelAt(Vec3 screenPoint) const {
         return pixel(static_cast<int>(screenPoint.x), static_cast<int>(screenPoint.y));
     }
-    // Saved beside the test binary so a person can look at it.
+    // Saved in the build folder (build/pictures/) so a person can look at it.
     std::filesystem::path savePicture(const std::string& name) const {
-        std::filesystem::path p = std::filesystem::current_path() / "pictures" / (name + ".png");
+        std::filesystem::path p =
+            std::filesystem::path(SNAPLINE_BINARY).parent_path() / "pictures" / (name + ".png");
         renderer_->saveScreenshot(p);
         return p;
     }
