@@ -1,0 +1,239 @@
+// GLSL ES 3.00 sources of the renderer's programs. Attribute locations are fixed here and
+// in Renderer.cpp: 0 position, 1 normal, 2 uv, 3-6 instance model matrix, 7-9 instance
+// normal matrix; the effect and UI programs use 0 position, 1 uv, 2 colour.
+#pragma once
+
+namespace snap::shaders {
+
+// Lit, shadowed, fogged meshes, drawn instanced.
+inline constexpr const char* kMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vNormal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vWorld = world.xyz;
+    vUv = aUv;
+    vShadow = uLightViewProj * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFs = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform bool uUnlit;
+uniform bool uHasTexture;
+uniform sampler2D uTexture;
+uniform bool uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform float uShadowSoftness;
+uniform float uShadowStrength;
+uniform float uShadowBias;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform bool uFog;
+out vec4 fragColor;
+
+float lightVisible() {
+    if (!uShadows) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float sum = 0.0;
+    float step = uShadowTexel * uShadowSoftness;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * step, p.z - uShadowBias));
+    // Shadows fade out toward the edge of the mapped area instead of stopping at a line.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = smoothstep(0.0, 0.08, min(edge.x, edge.y));
+    return mix(1.0, sum / 9.0, fade);
+}
+
+void main() {
+    vec4 base = uColor;
+    if (uHasTexture) base *= texture(uTexture, vUv);
+    vec3 color;
+    if (uUnlit) {
+        color = base.rgb + uEmission;
+    } else {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float direct = max(dot(n, -uLightDir), 0.0);
+        float visible = direct > 0.0 ? lightVisible() : 1.0;
+        direct *= mix(1.0 - uShadowStrength, 1.0, visible);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        color = base.rgb * (ambient + uLightColor * direct) + uEmission;
+    }
+    if (uFog) {
+        float f = clamp((distance(vWorld, uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
+// Depth only, for the shadow map.
+inline constexpr const char* kShadowVs = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFs = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// The sky gradient behind everything: a full-screen triangle that looks up the view ray.
+inline constexpr const char* kSkyVs = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFs = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float t = pow(clamp(dir.y, 0.0, 1.0), 0.6);
+    fragColor = vec4(mix(uHorizon, uTop, t), 1.0);
+}
+)";
+
+// Lines, sprites and particles: world-space coloured (optionally textured) triangles.
+inline constexpr const char* kEffectVs = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vWorld = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kEffectFs = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform bool uHasTexture;
+uniform bool uRound;
+uniform sampler2D uTexture;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform bool uFog;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uHasTexture) c *= texture(uTexture, vUv);
+    if (uRound) {
+        float d = length(vUv * 2.0 - 1.0);
+        c.a *= 1.0 - smoothstep(0.8, 1.0, d);
+    }
+    if (c.a <= 0.003) discard;
+    if (uFog) {
+        float f = clamp((distance(vWorld, uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        c.rgb = mix(c.rgb, uFogColor, f);
+    }
+    fragColor = c;
+}
+)";
+
+// The UI: screen-pixel triangles, origin top-left.
+inline constexpr const char* kUiVs = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFs = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform int uMode;          // 0 colour, 1 texture, 2 distance field
+uniform bool uSingleChannel;
+uniform sampler2D uTexture;
+uniform float uOutline;
+uniform vec4 uOutlineColor;
+out vec4 fragColor;
+void main() {
+    if (uMode == 1) {
+        vec4 t = texture(uTexture, vUv);
+        fragColor = vColor * (uSingleChannel ? vec4(1.0, 1.0, 1.0, t.r) : t);
+    } else if (uMode == 2) {
+        float d = texture(uTexture, vUv).r;
+        float w = max(fwidth(d) * 0.5, 0.001);
+        float fill = smoothstep(0.5 - w, 0.5 + w, d);
+        if (uOutline > 0.0) {
+            float edge = smoothstep(0.5 - uOutline - w, 0.5 - uOutline + w, d);
+            fragColor = vec4(mix(uOutlineColor.rgb, vColor.rgb, fill), mix(uOutlineColor.a * edge, vColor.a, fill));
+        } else {
+            fragColor = vec4(vColor.rgb, vColor.a * fill);
+        }
+    } else {
+        fragColor = vColor;
+    }
+}
+)";
+
+}  // namespace snap::shaders

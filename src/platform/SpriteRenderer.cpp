@@ -1,0 +1,32 @@
+#include "platform/SpriteRenderer.h"
+
+#include "platform/RenderRegistry.h"
+
+namespace snap {
+
+SNAP_COMPONENT(SpriteRenderer)
+
+void SpriteRenderer::reflect(Fields<SpriteRenderer>& f) {
+    f.add("sprite", &SpriteRenderer::sprite)
+        .add("color", &SpriteRenderer::color)
+        .add("billboard", &SpriteRenderer::billboard)
+        .add("flipX", &SpriteRenderer::flipX)
+        .add("flipY", &SpriteRenderer::flipY);
+}
+
+Vec2 SpriteRenderer::size() const {
+    if (!sprite || !sprite->image || sprite->pixelsPerUnit <= 0) return {1, 1};
+    return sprite->pixelSize() / sprite->pixelsPerUnit;
+}
+
+void SpriteRenderer::OnEnable() {
+    RenderRegistry<SpriteRenderer>::add(this);
+}
+void SpriteRenderer::OnDisable() {
+    RenderRegistry<SpriteRenderer>::remove(this);
+}
+SpriteRenderer::~SpriteRenderer() {
+    RenderRegistry<SpriteRenderer>::remove(this);
+}
+
+}  // namespace snap
