@@ -27,7 +27,7 @@ class Canvas;
 class GameObject;
 class Scene;
 
-class UiSystem : public Service, public UiLayer {
+class UiSystem : public UiLayer {
   public:
     // One laid-out object under a canvas, in drawing order.
     struct Element {
@@ -43,7 +43,10 @@ class UiSystem : public Service, public UiLayer {
     const UiDrawList& buildDrawList(Engine& engine, Vec2 screenSize) override;
 
     // Screen size used for layout between frames drawn (headless runs never draw).
-    void setScreenSize(Vec2 size) { screen_ = size; }
+    void setScreenSize(Vec2 size) {
+        screen_ = size;
+        screenSet_ = true;
+    }
     Vec2 screenSize() const { return screen_; }
 
     // The elements of both scenes' canvases as they are now, in drawing order.
