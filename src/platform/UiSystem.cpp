@@ -1,0 +1,210 @@
+#include "platform/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/UiImage.h"
+#include "platform/UiMesh.h"
+#include "platform/UiText.h"
+
+namespace snap {
+
+namespace {
+
+bool underAnotherCanvas(const Canvas& c) {
+    for (const Transform* t = c.transform().parent(); t; t = t->parent())
+        if (t->gameObject().getComponent<Canvas>()) return true;
+    return false;
+}
+
+std::vector<Canvas*> rootCanvases(Engine& engine) {
+    std::vector<Canvas*> out;
+    for (Scene* s : {&engine.scene(), &engine.persistentScene()})
+        for (Canvas* c : s->findObjectsOfType<Canvas>())
+            if (c->enabled() && !underAnotherCanvas(*c)) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+bool catchesTaps(const GameObject& o) {
+    for (auto* img : o.getComponents<UiImage>())
+        if (img->enabled() && img->raycastTarget) return true;
+    for (auto* txt : o.getComponents<UiText>())
+        if (txt->enabled() && txt->raycastTarget) return true;
+    return false;
+}
+
+bool groupsInteractable(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (auto* g = t->gameObject().getComponent<CanvasGroup>(); g && g->enabled() && !g->interactable)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<UiSystem::Element> UiSystem::layout(Engine& engine) {
+    if (!screenSet_) {
+        screen_ = {static_cast<float>(engine.config().screenWidth),
+                   static_cast<float>(engine.config().screenHeight)};
+        screenSet_ = true;
+    }
+    std::vector<Element> out;
+    for (Canvas* c : rootCanvases(engine)) {
+        float s = c->scaling().scaleFactor(screen_);
+        Element root;
+        root.object = &c->gameObject();
+        root.toScreen = {s, 0, 0, -s, {0, screen_.y}};
+        root.rect = {{0, 0}, screen_ / s};
+        visit(c->gameObject(), root, out);
+    }
+    return out;
+}
+
+void UiSystem::visit(GameObject& o, const Element& parent, std::vector<Element>& out) {
+    if (!o.activeInHierarchy()) return;
+    Element e = parent;
+    e.object = &o;
+    const Transform& t = o.transform();
+    const bool isRootCanvas = o.getComponent<Canvas>() && !underAnotherCanvas(*o.getComponent<Canvas>());
+    if (!isRootCanvas) {
+        Vec2 offset{t.localPosition().x, t.localPosition().y};
+        Vec2 pivot = offset;
+        if (auto* rt = o.getComponent<RectTransform>()) {
+            e.rect = rt->localRect(parent.rect);
+            pivot = rt->pivotInParent(parent.rect) + offset;
+        }
+        e.toScreen = parent.toScreen * UiAffine::translation(pivot) *
+                     UiAffine::rotationScale(t.localRotation(), t.localScale());
+    }
+    if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
+        e.alpha *= clamp01(g->alpha);
+        e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
+        e.interactable = e.interactable && g->interactable;
+    }
+    out.push_back(e);
+    for (Transform* child : t.children()) visit(child->gameObject(), e, out);
+}
+
+const UiDrawList& UiSystem::buildDrawList(Engine& engine, Vec2 screenSize) {
+    screen_ = screenSize;
+    screenSet_ = true;
+    list_.clear();
+    for (const Element& e : layout(engine)) draw(e);
+    return list_;
+}
+
+void UiSystem::draw(const Element& e) {
+    if (e.alpha <= 0) return;
+    UiMesh mesh(list_);
+    mesh.toScreen = e.toScreen;
+    const Button* button = e.object->getComponent<Button>();
+    for (auto& c : e.object->components()) {
+        if (!c->enabled() || c->isDestroying()) continue;
+        if (auto* img = dynamic_cast<UiImage*>(c.get())) {
+            if (button) {
+                // The button's transition tints its own image without touching its colour.
+                Color base = img->color;
+                img->color = base * button->tint();
+                img->draw(mesh, e.rect, e.alpha);
+                img->color = base;
+            } else {
+                img->draw(mesh, e.rect, e.alpha);
+            }
+        } else if (auto* txt = dynamic_cast<UiText*>(c.get())) {
+            txt->draw(mesh, e.rect, e.alpha);
+        }
+    }
+}
+
+const UiSystem::Element* UiSystem::topmostAt(const std::vector<Element>& elements, Vec2 p) const {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (!it->blocksRaycasts || !it->toScreen.invertible() || !catchesTaps(*it->object)) continue;
+        if (it->rect.contains(it->toScreen.inverse().apply(p))) return &*it;
+    }
+    return nullptr;
+}
+
+Button* UiSystem::buttonFor(const Element& e) const {
+    Button* b = e.object->getComponentInParent<Button>();
+    if (!b || !b->isActiveAndEnabled() || !b->interactable || !groupsInteractable(b->gameObject()))
+        return nullptr;
+    return b;
+}
+
+GameObject* UiSystem::hitTest(Engine& engine, Vec2 p) {
+    auto elements = layout(engine);
+    const Element* e = topmostAt(elements, p);
+    return e ? e->object : nullptr;
+}
+
+void UiSystem::pointerDown(Engine& engine, PointerEvent& ev) {
+    auto elements = layout(engine);
+    const Element* hit = topmostAt(elements, ev.position);
+    taken_[ev.pointerId] = hit != nullptr;
+    pressedBy_.erase(ev.pointerId);
+    if (!hit) return;
+    ev.takenByUi = true;
+    if (Button* b = buttonFor(*hit)) {
+        pressedBy_[ev.pointerId] = b;
+        b->press();
+    }
+}
+
+void UiSystem::pointerUp(Engine& engine, PointerEvent& ev) {
+    if (taken_[ev.pointerId]) ev.takenByUi = true;
+    taken_.erase(ev.pointerId);
+    auto it = pressedBy_.find(ev.pointerId);
+    if (it == pressedBy_.end()) return;
+    Ref<Button> pressed = it->second;
+    pressedBy_.erase(it);
+    Button* b = pressed.get();
+    if (!b) return;
+    auto elements = layout(engine);
+    const Element* hit = topmostAt(elements, ev.position);
+    b->release(hit && buttonFor(*hit) == b);
+}
+
+void UiSystem::beginFrame(Engine& engine) {
+    Input* input = engine.service<Input>();
+    if (!input) return;
+    for (PointerEvent& ev : input->pointerEvents()) {
+        if (ev.phase == PointerEvent::Phase::Down)
+            pointerDown(engine, ev);
+        else if (ev.phase == PointerEvent::Phase::Up)
+            pointerUp(engine, ev);
+        else if (taken_.count(ev.pointerId) && taken_[ev.pointerId])
+            ev.takenByUi = true;
+    }
+}
+
+bool UiSystem::click(GameObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    Button* b = object.getComponentInParent<Button>();
+    if (!b || !b->isActiveAndEnabled() || !b->interactable || !groupsInteractable(b->gameObject()))
+        return false;
+    b->press();
+    b->release(true);
+    return true;
+}
+
+bool UiSystem::screenCorners(Engine& engine, const GameObject& object, Vec2 (&corners)[4]) {
+    for (const Element& e : layout(engine)) {
+        if (e.object != &object) continue;
+        const UiRect& r = e.rect;
+        const Vec2 local[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+        for (int i = 0; i < 4; ++i) corners[i] = e.toScreen.apply(local[i]);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace snap

@@ -1,0 +1,80 @@
+// The UI service: lays out every canvas, builds the frame's draw list for the renderer
+// (UiLayer) and routes pointer presses to the topmost element that catches taps.
+// Drawing order: canvases by sortOrder, then the hierarchy depth-first (parent before its
+// children, siblings in order); taps test the same elements in reverse. A graphic catches a
+// tap when its raycastTarget is set, it is enabled on an active object, and no CanvasGroup
+// above it has blocksRaycasts off. The press goes to the nearest Button at or above the
+// caught element (when every CanvasGroup above is interactable); its click fires when the same
+// pointer comes up over the same button. Presses a UI element caught are marked takenByUi so
+// game code ignores them.
+// Expose it to the renderer with engine.exposeService<UiLayer>(ui). Not here: GL, masks.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Input.h"
+#include "platform/Service.h"
+#include "platform/UiDrawList.h"
+#include "platform/UiGeometry.h"
+#include "platform/UiLayer.h"
+
+namespace snap {
+
+class Button;
+class Canvas;
+class GameObject;
+class Scene;
+
+class UiSystem : public UiLayer {
+  public:
+    // One laid-out object under a canvas, in drawing order.
+    struct Element {
+        GameObject* object = nullptr;
+        UiAffine toScreen;  // element space (y-up, pivot at the origin) to screen pixels
+        UiRect rect;
+        float alpha = 1;
+        bool blocksRaycasts = true;
+        bool interactable = true;
+    };
+
+    void beginFrame(Engine& engine) override;
+    const UiDrawList& buildDrawList(Engine& engine, Vec2 screenSize) override;
+
+    // Screen size used for layout between frames drawn (headless runs never draw).
+    void setScreenSize(Vec2 size) {
+        screen_ = size;
+        screenSet_ = true;
+    }
+    Vec2 screenSize() const { return screen_; }
+
+    // The elements of both scenes' canvases as they are now, in drawing order.
+    std::vector<Element> layout(Engine& engine);
+    // The topmost element that catches a tap at this screen point, or null.
+    GameObject* hitTest(Engine& engine, Vec2 screenPoint);
+    // Presses and releases the object's button (or the nearest one above it) as a tap would,
+    // if it is active and interactable. Returns whether a click was delivered.
+    bool click(GameObject& object);
+    // Where an object's rect lies on screen (corners lower-left counter-clockwise); false
+    // when it is not under an active canvas.
+    bool screenCorners(Engine& engine, const GameObject& object, Vec2 (&corners)[4]);
+
+    const UiDrawList& drawList() const { return list_; }
+
+  private:
+    void visit(GameObject& o, const Element& parent, std::vector<Element>& out);
+    void draw(const Element& e);
+    const Element* topmostAt(const std::vector<Element>& elements, Vec2 p) const;
+    Button* buttonFor(const Element& e) const;
+    void pointerDown(Engine& engine, PointerEvent& ev);
+    void pointerUp(Engine& engine, PointerEvent& ev);
+
+    Vec2 screen_{1080, 1920};
+    bool screenSet_ = false;
+    UiDrawList list_;
+    std::unordered_map<int, Ref<Button>> pressedBy_;  // pointer id -> button it pressed
+    std::unordered_map<int, bool> taken_;             // pointer id -> its Down was caught
+};
+
+}  // namespace snap

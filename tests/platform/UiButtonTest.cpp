@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+
+namespace snap::test {
+
+constexpr Vec2 kCentre{540, 960};
+
+class UiButtonTest : public UiTest {
+  protected:
+    std::vector<std::string> calls;
+    Button* button = makeButton("Play", {}, {300, 120});
+
+    Button* makeButton(const std::string& name, Vec2 pos, Vec2 size) {
+        UiImage* img = image(canvas, name, pos, size);
+        Button* b = img->gameObject().addComponent<Button>();
+        b->addOnPress([this, name] { calls.push_back(name + " press"); });
+        b->addOnClick([this, name] { calls.push_back(name + " click"); });
+        return b;
+    }
+};
+
+TEST_F(UiButtonTest, TapFiresPressThenOneClickOnRelease) {
+    press(kCentre, PointerEvent::Phase::Down);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Play press"}));
+    EXPECT_TRUE(button->pressed());
+    press(kCentre, PointerEvent::Phase::Up);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Play press", "Play click"}));
+    frames(3);
+    EXPECT_EQ(calls.size(), 2u);
+    tap(kCentre);  // Down and Up in one frame
+    EXPECT_EQ(calls.size(), 4u);
+}
+
+TEST_F(UiButtonTest, SlidingOffBeforeReleaseCancelsTheClick) {
+    press(kCentre, PointerEvent::Phase::Down);
+    press({100, 100}, PointerEvent::Phase::Up);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Play press"}));
+    EXPECT_FALSE(button->pressed());
+    // Pressing elsewhere and lifting over the button does not click it either.
+    press({100, 100}, PointerEvent::Phase::Down);
+    press(kCentre, PointerEvent::Phase::Up);
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(UiButtonTest, ChildGraphicPressesTheButtonAboveIt) {
+    GameObject* label = element(&button->gameObject(), "Label", {}, {100, 50});
+    label->addComponent<UiImage>();  // an icon on the button
+    tap(kCentre);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Play press", "Play click"}));
+}
+
+TEST_F(UiButtonTest, NonInteractableButtonSwallowsTheTapWithoutFiring) {
+    button->interactable = false;
+    input.pushPointer({PointerEvent::Phase::Down, kCentre, 0, false});
+    frames(1);
+    EXPECT_FALSE(input.tapThisFrame());
+    press(kCentre, PointerEvent::Phase::Up);
+    EXPECT_TRUE(calls.empty());
+
+    button->interactable = true;
+    button->gameObject().addComponent<CanvasGroup>()->interactable = false;
+    tap(kCentre);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(UiButtonTest, ScriptedClickReachesOnlyLiveInteractableButtons) {
+    EXPECT_TRUE(ui.click(button->gameObject()));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Play press", "Play click"}));
+    button->interactable = false;
+    EXPECT_FALSE(ui.click(button->gameObject()));
+    button->interactable = true;
+    button->gameObject().setActive(false);
+    EXPECT_FALSE(ui.click(button->gameObject()));
+    GameObject* plain = element(canvas, "Plain", {}, {10, 10});
+    EXPECT_FALSE(ui.click(*plain));
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(UiButtonTest, NamedClickGoesToTheGamesHandler) {
+    std::vector<std::string> named;
+    Button::setNamedClickHandler(
+        [&](Button& b, const std::string& n) { named.push_back(b.gameObject().name() + ":" + n); });
+    button->onClickName = "StartGame";
+    ui.click(button->gameObject());
+    Button::setNamedClickHandler(nullptr);
+    EXPECT_EQ(named, (std::vector<std::string>{"Play:StartGame"}));
+}
+
+TEST_F(UiButtonTest, ActionThatDestroysItsButtonIsSafe) {
+    button->addOnClick([this] { scene().destroy(&button->gameObject()); });
+    tap(kCentre);
+    frames(1);
+    tap(kCentre);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Play press", "Play click"}));
+}
+
+TEST_F(UiButtonTest, PressedButtonTintsItsImage) {
+    button->pressedColor = Color{0.5f, 0.5f, 0.5f, 1};
+    press(kCentre, PointerEvent::Phase::Down);
+    const UiDrawList& list = ui.buildDrawList(engine, {1080, 1920});
+    ASSERT_FALSE(list.vertices.empty());
+    EXPECT_EQ(list.vertices[0].color, (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(button->getComponent<UiImage>()->color, Color::white());
+}
+
+}  // namespace snap::test
