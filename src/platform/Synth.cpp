@@ -141,8 +141,8 @@ AudioClip render(const Recipe& recipe) {
 }  // namespace snap::synth
 
 // ---- The game's clips ----------------------------------------------------------------------
-// Each recipe is designer data: tweak the numbers, render with --write-sounds (or the clip test)
-// and listen. docs/SOUND.md says what each one is meant to sound like.
+// Each recipe is designer data: tweak the numbers, run the clip tests (they leave every clip in
+// <build>/sounds/*.wav) and listen. docs/SOUND.md says what each one is meant to sound like.
 namespace snap::synth {
 
 namespace {
