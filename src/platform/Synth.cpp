@@ -31,8 +31,13 @@ class Noise {
 class StateVariableFilter {
   public:
     float process(float x, Filter type, float cutoff, float q, float sampleRate) {
-        const float fc = std::min(cutoff, kMaxCutoffFraction * sampleRate);
-        const float g = std::tan(std::numbers::pi_v<float> * fc / sampleRate);
+        // tan() is the costly part: recompute only when the cutoff moved.
+        if (cutoff != lastCutoff_) {
+            const float fc = std::min(cutoff, kMaxCutoffFraction * sampleRate);
+            g_ = std::tan(std::numbers::pi_v<float> * fc / sampleRate);
+            lastCutoff_ = cutoff;
+        }
+        const float g = g_;
         const float k = 1.0f / std::max(q, 0.05f);
         const float a1 = 1.0f / (1.0f + g * (g + k));
         const float a2 = g * a1;
@@ -58,6 +63,8 @@ class StateVariableFilter {
   private:
     float ic1_ = 0;
     float ic2_ = 0;
+    float g_ = 0;
+    float lastCutoff_ = -1;
 };
 
 float oscillator(Wave wave, float phase, Noise& noise) {
@@ -78,6 +85,7 @@ float oscillator(Wave wave, float phase, Noise& noise) {
 
 // Exponential glide from a to b; u runs 0..1.
 float glide(float a, float b, float u) {
+    if (a == b) return a;
     if (a <= 0 || b <= 0) return a + (b - a) * u;
     return a * std::pow(b / a, std::clamp(u, 0.0f, 1.0f));
 }
