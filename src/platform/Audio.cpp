@@ -242,6 +242,8 @@ Audio::Audio(AudioSettings settings) : s_(std::make_unique<State>()) {
     if (!opened) {
         s_->close();
         log::warning(std::string("audio: could not open ") + outputName(out) + "; the game runs silently");
+    } else if (out == AudioOutput::Loopback) {
+        log::info("audio: mixing into memory (loopback); nothing is heard");
     }
 }
 
