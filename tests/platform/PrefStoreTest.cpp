@@ -439,10 +439,12 @@ TEST_F(PrefStoreTest, RowsThatCannotBeOursAreReportedAndDropped) {
         "INSERT INTO prefs VALUES('unknownKind', 7, 1);"
         "INSERT INTO prefs VALUES('tooBig', 0, 5000000000);"
         "INSERT INTO prefs VALUES('textAsInt', 0, 'x');"
-        "INSERT INTO prefs VALUES('blobAsText', 2, x'00ff');");
+        "INSERT INTO prefs VALUES('blobAsText', 2, x'00ff');"
+        "INSERT INTO prefs VALUES('hugeFloat', 1, 1e300);"
+        "INSERT INTO prefs VALUES('textKind', 'int', 1);");
     auto store = open();
     EXPECT_EQ(store->keys(), std::vector<std::string>{"good"});
-    for (const char* key : {"unknownKind", "tooBig", "textAsInt", "blobAsText"})
+    for (const char* key : {"unknownKind", "tooBig", "textAsInt", "blobAsText", "hugeFloat", "textKind"})
         EXPECT_TRUE(warned(file().string() + ": key \"" + key + "\"")) << key;
     EXPECT_FALSE(store->movedAsideTo());
     ASSERT_TRUE(store->save());
@@ -526,6 +528,30 @@ TEST_F(PrefStoreTest, GoodStoreInReadOnlyFolderIsStillRead) {
     chmod(dir.path.c_str(), 0755);
     EXPECT_EQ(problem, "");
     EXPECT_EQ(open()->getInt("Level"), 12);
+}
+
+TEST_F(PrefStoreTest, WriteProtectedFileIsReplacedKeepingItsValues) {
+    {
+        auto store = open();
+        store->setInt("Money", 730);
+        ASSERT_TRUE(store->save());
+    }
+    chmod(file().c_str(), 0444);
+    chmod(dir.path.c_str(), 0777);
+    const std::string problem = withoutWriteRights([&] {
+        {
+            auto store = PrefStore::open(file());
+            if (store->inMemoryOnly() || !store->movedAsideTo()) return std::string("not replaced");
+            if (store->getInt("Money") != 730) return "values lost: " + store->dump().dump();
+            if (!store->save()) return std::string("save failed");
+        }
+        auto reopened = PrefStore::open(file());
+        if (reopened->movedAsideTo() || reopened->getInt("Money") != 730)
+            return "not in the new file: " + reopened->dump().dump();
+        return std::string();
+    });
+    chmod(dir.path.c_str(), 0755);
+    EXPECT_EQ(problem, "");
 }
 
 // --- Data folder ------------------------------------------------------------------------------
