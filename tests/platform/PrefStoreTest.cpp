@@ -15,8 +15,10 @@
 #include <limits>
 #include <thread>
 
+#include "platform/Component.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "support/EngineFixture.h"
 
@@ -253,6 +255,12 @@ TEST_F(PrefStoreTest, FailedSaveIsReportedKeepsTheValuesAndIsRetried) {
     EXPECT_EQ(open()->dump(), nlohmann::json::parse(R"({"Level": 3})"));
 }
 
+// Stands for the game's save component: copies its record into the store as the app quits.
+class QuitWriter : public Component {
+  public:
+    void OnApplicationQuit() override { Engine::current().service<PrefStore>()->setInt("Level", 2); }
+};
+
 TEST_F(PrefStoreTest, EngineServiceSavesOnPauseAndQuit) {
     Engine engine{test::testConfig()};
     auto& store = engine.addService<PrefStore>(file());
@@ -261,7 +269,8 @@ TEST_F(PrefStoreTest, EngineServiceSavesOnPauseAndQuit) {
     EXPECT_FALSE(open()->hasKey("Level")) << "resuming does not save";
     engine.applicationPause(true);
     EXPECT_EQ(open()->getInt("Level"), 1);
-    store.setInt("Level", 2);
+    // Components hear of the quit before services: what they write still reaches the file.
+    engine.scene().createObject("Saver")->addComponent<QuitWriter>();
     engine.applicationQuit();
     EXPECT_EQ(open()->getInt("Level"), 2);
 }
