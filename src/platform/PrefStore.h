@@ -21,6 +21,9 @@
 //   game saves a few times per level.
 // - A failed save is reported (log::warning naming the file and the reason) and keeps every
 //   change pending, so the next save retries it.
+// - Opening runs SQLite's quick_check; "file is not a database", a failed check, a directory in
+//   the file's place or another program's table all count as broken. A sound store of the game's
+//   size opens in well under a millisecond.
 // - A float NaN is stored as SQL NULL and read back as NaN.
 // - Rows that cannot be ours (unknown kind, a number out of range, a value of the wrong SQL
 //   type) are reported at open, left out, and removed from the file at the next save.
