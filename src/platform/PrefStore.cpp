@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <limits>
@@ -101,33 +102,41 @@ struct RowValue {
     std::string problem;
 };
 
-RowValue readValue(sqlite3_stmt* row) {
-    const int kind = sqlite3_column_int(row, 1);
-    const int type = sqlite3_column_type(row, 2);
-    switch (static_cast<Kind>(kind)) {
-        case Kind::Int: {
-            if (type != SQLITE_INTEGER) return {{}, "kind int expects an integer value"};
-            const sqlite3_int64 v = sqlite3_column_int64(row, 2);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-                return {{}, "integer " + std::to_string(v) + " is out of the 32-bit range"};
-            return {static_cast<int>(v), {}};
-        }
-        case Kind::Float:
-            if (type == SQLITE_NULL) return {std::numeric_limits<float>::quiet_NaN(), {}};
-            if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return {{}, "kind float expects a number"};
-            return {static_cast<float>(sqlite3_column_double(row, 2)), {}};
-        case Kind::Text:
-            if (type != SQLITE_TEXT) return {{}, "kind text expects a text value"};
-            return {std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, 2)),
-                                static_cast<size_t>(sqlite3_column_bytes(row, 2))),
-                    {}};
-    }
-    return {{}, "unknown kind " + std::to_string(kind) + " (expected 0 int, 1 float or 2 text)"};
-}
-
 std::string columnText(sqlite3_stmt* row, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, column))) : std::string();
+}
+
+RowValue readInt(sqlite3_stmt* row, int type) {
+    if (type != SQLITE_INTEGER) return {{}, "kind int expects an integer value"};
+    const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return {{}, "integer " + std::to_string(v) + " is out of the 32-bit range"};
+    return {static_cast<int>(v), {}};
+}
+
+RowValue readFloat(sqlite3_stmt* row, int type) {
+    if (type == SQLITE_NULL) return {std::numeric_limits<float>::quiet_NaN(), {}};
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return {{}, "kind float expects a number"};
+    const double v = sqlite3_column_double(row, 2);
+    if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
+        return {{}, "number " + std::to_string(v) + " is out of the float range"};
+    return {static_cast<float>(v), {}};
+}
+
+RowValue readValue(sqlite3_stmt* row) {
+    const int kind = sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int(row, 1) : -1;
+    const int type = sqlite3_column_type(row, 2);
+    switch (static_cast<Kind>(kind)) {
+        case Kind::Int:
+            return readInt(row, type);
+        case Kind::Float:
+            return readFloat(row, type);
+        case Kind::Text:
+            if (type != SQLITE_TEXT) return {{}, "kind text expects a text value"};
+            return {columnText(row, 2), {}};
+    }
+    return {{}, "unknown kind " + columnText(row, 1) + " (expected 0 int, 1 float or 2 text)"};
 }
 
 }  // namespace
@@ -332,7 +341,20 @@ void PrefStore::openOrRecover() {
         return;
     }
     log::warning(path_.string() + ": moved aside to " + movedAside_->string() + "; starting a fresh store");
-    if (!tryOpen(reason)) enterMemoryOnly("cannot create a fresh store: " + reason);
+    const bool wasReadOnly = (lastOpenCode_ & 0xff) == SQLITE_READONLY;
+    if (!tryOpen(reason)) {
+        enterMemoryOnly("cannot create a fresh store: " + reason);
+        return;
+    }
+    // A write-protected file is sound: its values go on in the fresh store, written at the next save.
+    if (wasReadOnly) carryOver(readValuesOnly(*movedAside_));
+}
+
+void PrefStore::carryOver(std::map<std::string, Value> values) {
+    for (auto& [key, value] : values) dirty_.insert(key);
+    values_ = std::move(values);
+    log::warning(path_.string() + ": " + std::to_string(values_.size()) + " keys carried over from " +
+                 movedAside_->string());
 }
 
 bool PrefStore::tryOpen(std::string& reason) {
@@ -358,27 +380,26 @@ bool PrefStore::tryOpen(std::string& reason) {
 // Keeps whatever the old file still holds when it can be read, so the player sees their progress.
 void PrefStore::enterMemoryOnly(const std::string& reason) {
     db_.reset();
-    loadReadOnly();
+    values_ = readValuesOnly(path_);
     log::warning(path_.string() + ": " + reason +
                  "; preferences are kept in memory only and will not be saved" +
                  (values_.empty() ? "" : " (" + std::to_string(values_.size()) + " stored keys read)"));
 }
 
-void PrefStore::loadReadOnly() {
+std::map<std::string, PrefStore::Value> PrefStore::readValuesOnly(const fs::path& file) {
     std::error_code ec;
-    if (!existsAt(path_) || fs::is_directory(path_, ec)) return;
+    if (!existsAt(file) || fs::is_directory(file, ec)) return {};
     // A file in a folder we cannot write cannot get its -shm beside it: immutable opens without.
     for (const char* mode : {"mode=ro", "immutable=1"}) {
         try {
             Db db;
-            db.openReadOnly(fileUri(path_, mode));
+            db.openReadOnly(fileUri(file, mode));
             std::set<std::string> bad;
-            values_ = db.loadAll(path_, bad);
-            return;
+            return db.loadAll(file, bad);
         } catch (const SqlFailure&) {
-            values_.clear();
         }
     }
+    return {};
 }
 
 int PrefStore::getInt(const std::string& key, int fallback) const {

@@ -21,9 +21,14 @@
 //   game saves a few times per level.
 // - A failed save is reported (log::warning naming the file and the reason) and keeps every
 //   change pending, so the next save retries it.
+// - Opening runs SQLite's quick_check; "file is not a database", a failed check, a directory in
+//   the file's place or another program's table all count as broken. A sound store of the game's
+//   size opens in well under a millisecond.
 // - A float NaN is stored as SQL NULL and read back as NaN.
-// - Rows that cannot be ours (unknown kind, an integer out of range, a value of the wrong SQL
+// - Rows that cannot be ours (unknown kind, a number out of range, a value of the wrong SQL
 //   type) are reported at open, left out, and removed from the file at the next save.
+// - A write-protected file in a writable folder is moved aside like a broken one, but its values
+//   go on in the fresh store (and reach the new file at the next save).
 #pragma once
 
 #include <filesystem>
@@ -97,7 +102,8 @@ class PrefStore : public Service {
     void openOrRecover();
     bool tryOpen(std::string& reason);
     void enterMemoryOnly(const std::string& reason);
-    void loadReadOnly();
+    void carryOver(std::map<std::string, Value> values);
+    static std::map<std::string, Value> readValuesOnly(const std::filesystem::path& file);
     void set(const std::string& key, Value v);
     void writePending();
     template <class T>

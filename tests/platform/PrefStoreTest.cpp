@@ -15,8 +15,10 @@
 #include <limits>
 #include <thread>
 
+#include "platform/Component.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "support/EngineFixture.h"
 
@@ -253,6 +255,12 @@ TEST_F(PrefStoreTest, FailedSaveIsReportedKeepsTheValuesAndIsRetried) {
     EXPECT_EQ(open()->dump(), nlohmann::json::parse(R"({"Level": 3})"));
 }
 
+// Stands for the game's save component: copies its record into the store as the app quits.
+class QuitWriter : public Component {
+  public:
+    void OnApplicationQuit() override { Engine::current().service<PrefStore>()->setInt("Level", 2); }
+};
+
 TEST_F(PrefStoreTest, EngineServiceSavesOnPauseAndQuit) {
     Engine engine{test::testConfig()};
     auto& store = engine.addService<PrefStore>(file());
@@ -261,7 +269,8 @@ TEST_F(PrefStoreTest, EngineServiceSavesOnPauseAndQuit) {
     EXPECT_FALSE(open()->hasKey("Level")) << "resuming does not save";
     engine.applicationPause(true);
     EXPECT_EQ(open()->getInt("Level"), 1);
-    store.setInt("Level", 2);
+    // Components hear of the quit before services: what they write still reaches the file.
+    engine.scene().createObject("Saver")->addComponent<QuitWriter>();
     engine.applicationQuit();
     EXPECT_EQ(open()->getInt("Level"), 2);
 }
@@ -439,10 +448,12 @@ TEST_F(PrefStoreTest, RowsThatCannotBeOursAreReportedAndDropped) {
         "INSERT INTO prefs VALUES('unknownKind', 7, 1);"
         "INSERT INTO prefs VALUES('tooBig', 0, 5000000000);"
         "INSERT INTO prefs VALUES('textAsInt', 0, 'x');"
-        "INSERT INTO prefs VALUES('blobAsText', 2, x'00ff');");
+        "INSERT INTO prefs VALUES('blobAsText', 2, x'00ff');"
+        "INSERT INTO prefs VALUES('hugeFloat', 1, 1e300);"
+        "INSERT INTO prefs VALUES('textKind', 'int', 1);");
     auto store = open();
     EXPECT_EQ(store->keys(), std::vector<std::string>{"good"});
-    for (const char* key : {"unknownKind", "tooBig", "textAsInt", "blobAsText"})
+    for (const char* key : {"unknownKind", "tooBig", "textAsInt", "blobAsText", "hugeFloat", "textKind"})
         EXPECT_TRUE(warned(file().string() + ": key \"" + key + "\"")) << key;
     EXPECT_FALSE(store->movedAsideTo());
     ASSERT_TRUE(store->save());
@@ -526,6 +537,30 @@ TEST_F(PrefStoreTest, GoodStoreInReadOnlyFolderIsStillRead) {
     chmod(dir.path.c_str(), 0755);
     EXPECT_EQ(problem, "");
     EXPECT_EQ(open()->getInt("Level"), 12);
+}
+
+TEST_F(PrefStoreTest, WriteProtectedFileIsReplacedKeepingItsValues) {
+    {
+        auto store = open();
+        store->setInt("Money", 730);
+        ASSERT_TRUE(store->save());
+    }
+    chmod(file().c_str(), 0444);
+    chmod(dir.path.c_str(), 0777);
+    const std::string problem = withoutWriteRights([&] {
+        {
+            auto store = PrefStore::open(file());
+            if (store->inMemoryOnly() || !store->movedAsideTo()) return std::string("not replaced");
+            if (store->getInt("Money") != 730) return "values lost: " + store->dump().dump();
+            if (!store->save()) return std::string("save failed");
+        }
+        auto reopened = PrefStore::open(file());
+        if (reopened->movedAsideTo() || reopened->getInt("Money") != 730)
+            return "not in the new file: " + reopened->dump().dump();
+        return std::string();
+    });
+    chmod(dir.path.c_str(), 0755);
+    EXPECT_EQ(problem, "");
 }
 
 // --- Data folder ------------------------------------------------------------------------------
