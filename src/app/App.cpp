@@ -3,7 +3,15 @@
 #include <fstream>
 
 #include "app/ScriptedInput.h"
+#include "app/StatsOverlay.h"
 #include "core/PlayerSo.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/Haptics.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Renderer.h"
+#include "platform/UiSystem.h"
+#include "platform/Window.h"
 #include "platform/Content.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
@@ -39,8 +47,11 @@ struct Session {
         for (size_t i = 0; i < options.screenshots.size(); ++i) {
             if (shotTaken[i] || engine.clock().time() + 1e-9 < options.screenshots[i].time) continue;
             shotTaken[i] = true;
-            if (!warnedNoPictures) {
-                log::warning("--screenshot: nothing to draw yet, no picture written to " +
+            Renderer* r = engine.service<Renderer>();
+            if (r && r->ready()) {
+                r->saveScreenshot(options.screenshots[i].file);
+            } else if (!warnedNoPictures) {
+                log::warning("--screenshot: no picture can be drawn here, none written to " +
                              options.screenshots[i].file.string());
                 warnedNoPictures = true;
             }
@@ -90,6 +101,88 @@ PublisherSettings publisherSettings(Engine& engine) {
     return loadPublisherSettings(base, name, &overrides, local.string());
 }
 
+// The services of a run, in the order their frame hooks run: scripted input, input, UI,
+// physics, audio, haptics, the renderer (3D then UI), the preference store.
+struct Platform {
+    std::unique_ptr<Window> window;
+    Renderer* renderer = nullptr;
+    UiSystem* ui = nullptr;
+};
+
+bool needsPictures(const Options& o) { return !o.headless || !o.screenshots.empty(); }
+
+Platform addServices(Engine& engine, const Options& options, Session& session) {
+    Platform p;
+    engine.addService<Input>();
+    p.ui = &engine.addService<UiSystem>();
+    engine.exposeService<UiLayer>(*p.ui);
+    p.ui->setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    Camera::setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    bool layerTable = std::filesystem::exists(engine.content().root() / "physics.json");
+    engine.addService<PhysicsWorld>(layerTable ? PhysicsSettings::load(engine.content()) : PhysicsSettings{});
+    AudioSettings audio;
+    if (options.headless) audio.output = AudioOutput::None;
+    engine.addService<Audio>(audio);
+    engine.addService<Haptics>();
+    if (needsPictures(options)) {
+        WindowSettings ws;
+        ws.headless = options.headless;
+        if (options.headless || options.sizeGiven) {
+            ws.width = options.width;
+            ws.height = options.height;
+        }
+        std::string error;
+        p.window = Window::create(ws, error);
+        if (!p.window) {
+            log::error("cannot open a window: " + error + (options.headless ? "" : " (try --headless)"));
+        } else {
+            RendererSettings rs;
+            if (options.headless) {
+                rs.width = options.width;
+                rs.height = options.height;
+                rs.presentToWindow = false;
+            }
+            p.renderer = &engine.addService<Renderer>(*p.window, rs);
+            if (!p.renderer->ready()) log::error("cannot draw: " + p.renderer->error());
+        }
+    }
+    if (session.script) {
+        session.script->projectToScreen = [&engine](GameObject& o) -> std::optional<Vec2> {
+            Camera* cam = Camera::main();
+            if (!cam) return std::nullopt;
+            Vec3 s = cam->worldToScreenPoint(o.transform().position());
+            Vec2 size = Camera::screenSize();
+            if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > size.x || s.y > size.y) return std::nullopt;
+            (void)engine;
+            return Vec2{s.x, s.y};
+        };
+        session.script->clickElement = [ui = p.ui](GameObject& o) { return ui->click(o); };
+    }
+    if (options.stats) StatsOverlay::create(engine);
+    return p;
+}
+
+// Follows the picture size (a resized window, a rotated phone) for layout and camera rays.
+void trackScreenSize(Platform& p) {
+    if (!p.renderer || !p.renderer->ready()) return;
+    Vec2 size = p.renderer->screenSize();
+    p.ui->setScreenSize(size);
+    Camera::setScreenSize(size);
+}
+
+void runWindowed(Session& s, Platform& p) {
+    FramePacer pacer;
+    Clock& clock = s.engine.clock();
+    for (;;) {
+        float dt = pacer.waitForNextFrame(clock.targetFrameRate());
+        if (!p.window->pollEvents(s.engine)) break;
+        trackScreenSize(p);
+        s.engine.frame(dt);
+        s.takeDueScreenshots();
+        if (s.options.quitAfter && clock.time() + 1e-9 >= *s.options.quitAfter) break;
+    }
+}
+
 void runHeadless(Session& s) {
     // Wall-clock waits would only slow tests down: every frame is 1/60 s of game time.
     const double length = s.headlessLength();
@@ -116,7 +209,7 @@ int runGame(const Options& options) {
         Engine engine(configFrom(options));
         Session session{options, engine, nullptr, std::vector<bool>(options.screenshots.size(), false)};
         if (!options.script.empty()) session.script = &engine.addService<ScriptedInput>(std::move(steps));
-        engine.addService<Input>();
+        Platform platform = addServices(engine, options, session);
         PrefStore& prefs = engine.adoptService(PrefStore::open(prefStorePath(engine.config().dataDir)));
         addDumpSections(prefs);
         BrennoxSDK::LaunchOptions publisher;
@@ -129,8 +222,12 @@ int runGame(const Options& options) {
             return 2;
         }
         engine.loadSceneNow(0);
-        if (!options.headless) log::info("no window yet: running headless");
-        runHeadless(session);
+        if (!options.headless && !platform.window) return 1;
+        trackScreenSize(platform);
+        if (options.headless)
+            runHeadless(session);
+        else
+            runWindowed(session, platform);
         engine.applicationQuit();
         if (!options.dumpState.empty()) writeDump(engine, options.dumpState);
         return 0;

@@ -1,0 +1,7 @@
+#include "settings/SettingsSC.h"
+
+namespace snap {
+
+bool SettingsSC::_Vibrat = true;
+
+}  // namespace snap
