@@ -2,6 +2,7 @@
 // sequence passes with a crowded scene, and instantiating a large template.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,28 @@ struct FrameLoad {
     int colorTweens = 2000;
     int waitingSequences = 2000;
     float frameTime = 1.0f / 60.0f;
+};
+
+// Frame-time budgets the figures are compared against (milliseconds).
+struct Budgets {
+    double tweenAndSequencePasses = 1.0;
+    double instantiateTemplate = 2.0;
+};
+
+// Times the timed part of each iteration, to report it as a share of its budget.
+struct BudgetClock {
+    using Clock = std::chrono::steady_clock;
+    double seconds = 0;
+    int64_t runs = 0;
+    Clock::time_point started;
+    void start() { started = Clock::now(); }
+    void stop() {
+        seconds += std::chrono::duration<double>(Clock::now() - started).count();
+        ++runs;
+    }
+    double shareOf(double budgetMs) const {
+        return runs ? seconds * 1000 / static_cast<double>(runs) / budgetMs : 0;
+    }
 };
 
 struct TemplateShape {
@@ -94,14 +117,27 @@ struct CrowdedScene {
 void BM_TweenAndSequencePasses(benchmark::State& state) {
     FrameLoad load;
     CrowdedScene world(load);
+    BudgetClock budget;
     for (auto _ : state) {
+        budget.start();
         world.engine.routines().update();
         world.engine.tweens().update(load.frameTime, load.frameTime);
+        budget.stop();
     }
+    state.counters["share of budget"] = budget.shareOf(Budgets{}.tweenAndSequencePasses);
     state.counters["tweens"] = static_cast<double>(world.engine.tweens().count());
     state.counters["sequences"] = static_cast<double>(world.engine.routines().count());
 }
 BENCHMARK(BM_TweenAndSequencePasses)->Unit(benchmark::kMillisecond);
+
+// The tween pass alone over the same crowd, to split the figure above.
+void BM_TweenPassOnly(benchmark::State& state) {
+    FrameLoad load;
+    CrowdedScene world(load);
+    for (auto _ : state) world.engine.tweens().update(load.frameTime, load.frameTime);
+    state.counters["tweens"] = static_cast<double>(world.engine.tweens().count());
+}
+BENCHMARK(BM_TweenPassOnly)->Unit(benchmark::kMillisecond);
 
 // The same load through a whole engine frame (lifecycle passes included).
 void BM_EngineFrameWithCrowd(benchmark::State& state) {
@@ -143,13 +179,17 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     scene.destroy(probe);
     scene.flushDestroyed();
     state.counters["left after destroy"] = static_cast<double>(scene.objectCount());
+    BudgetClock budget;
     for (auto _ : state) {
+        budget.start();
         GameObject* root = instantiate(*tpl, scene);
+        budget.stop();
         state.PauseTiming();
         scene.destroy(root);
         scene.flushDestroyed();
         state.ResumeTiming();
     }
+    state.counters["share of budget"] = budget.shareOf(Budgets{}.instantiateTemplate);
 }
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMillisecond);
 
