@@ -1,13 +1,21 @@
 // One shop item: a gun, ball or rope skin, with its bought, offered and chest-shown flags.
 #pragma once
 
+#include <memory>
+
+#include "platform/Material.h"
+#include "platform/Mesh.h"
 #include "platform/Reflect.h"
+#include "platform/Sprite.h"
 
 namespace snap {
 
 enum class TypeShop { Gun = 0, Ball = 1, Rope = 2 };
 
 struct Shop_SO {
+    std::shared_ptr<Mesh> _mesh;          // the gun's or ball's model
+    std::shared_ptr<Sprite> _Sprite;      // icon (gun progress, chest room)
+    std::shared_ptr<Material> _Material;  // ball, rope, and the tile's look when bought
     int _BuyActiv = 0;    // 1 when bought
     int WasSelect = 0;    // 1 once the gun progress offered it and the offer ran out
     int ChestSelect = 0;  // used by the chest room

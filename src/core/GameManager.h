@@ -1,0 +1,88 @@
+// The game scene's hub: every other component reaches the player record, the shared effects,
+// the per-level counters and the scene singletons through it. It starts each level (texts,
+// analytics level object, banner, the once-per-run cross-promotion), shows the fail screen,
+// and leaves a level either by a plain restart or by one that may show an interstitial first.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/PlayerSo.h"
+#include "platform/Canvas.h"
+#include "platform/Component.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Particles.h"
+#include "platform/Reflect.h"
+#include "platform/Sprite.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+
+namespace snap {
+
+class ILevel;
+class Level_progress;
+class ShootWeb;
+class SoundFX;
+
+class GameManager : public Component {
+public:
+    static Ref<GameManager> instance;
+
+    Ref<Canvas> _CanvasSucess, _CanvasChest, _CanvasBonusChest;
+    Ref<UiText> _CoinText;
+    Ref<UiImage> _CoinIcon;
+    Ref<UiText> ActualLevel;
+    Ref<ParticleSystem> _MoneyFX;
+    Ref<ShootWeb> _ShootSC;
+    Ref<Level_progress> _LevelProg;
+    std::shared_ptr<PlayerSo> _PlayerSO;
+    Ref<SoundFX> _SoundFX;
+    Ref<GameObject> _TransPlayer;
+    Ref<ParticleSystem> TNTFX, VentilFX, GunFX, FireFx, BareelFX, HostageFX, BonusFX, SmashFX;
+    Ref<GameObject> _TargetEnemyMove;
+    int _FinishScoreInt = 50;
+    Ref<ParticleSystem> MoneyFX, HitFx;
+    int _Coin = 0;
+    Ref<UiText> _TochMain;
+    Ref<UiImage> RestartButton, CanselButt;
+    bool _ShootMechanic = false;
+    Ref<MeshRenderer> _RaftMF;
+    int _IntHeadShot = 0;
+    int _IntKO = 0;
+    int MoneyStart = 0;
+    bool _FinishWas = false;
+    std::vector<Ref<GameObject>> _Shine;
+    ILevel* _level = nullptr;
+    bool Fail = false;
+    Ref<Canvas> _FailCanvas;
+    Ref<GameObject> _FailBG;
+    Ref<UiImage> _DamgeImg;
+    Color _Color;
+    int Level = 0;
+    Color _colorTwin = Color::white();
+
+    static void reflect(Fields<GameManager>& f);
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void Restart();
+    void JustRestart();
+    Routine ButtonRestart();
+    void CoinRefresh(int Count);
+    void DelRope(GameObject* GO);
+    void FailVoid();
+    void RayCastFalse(UiImage* _Img);
+    void CloseHideSquare(bool _Open);
+    void _Chec_RV_Has(UiImage* IMG, std::shared_ptr<Sprite> HAS, std::shared_ptr<Sprite> _NotHAS);
+    void ColorTwin(UiImage* GO);
+    void TwinButton(GameObject* GO);
+
+private:
+    void spinFans();
+    void _ShineX(GameObject* GO);
+    Routine PollRewarded(Ref<UiImage> image, std::shared_ptr<Sprite> has);
+    static void loadGameScene();
+};
+
+}  // namespace snap
