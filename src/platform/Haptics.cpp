@@ -173,6 +173,10 @@ void Haptics::beginFrame(Engine&) {
     std::erase_if(pending_, [now](const Pending& p) { return p.due <= now; });
 }
 
+std::string_view Haptics::platform() {
+    return SDL_GetPlatform();
+}
+
 void Haptics::applicationQuit(Engine&) {
     release();
 }

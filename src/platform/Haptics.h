@@ -81,6 +81,10 @@ class Haptics : public Service {
     const std::vector<HapticPulse>& pulses() const { return pulses_; }
     void clearPulses() { pulses_.clear(); }
 
+    // The operating system as SDL names it ("Android", "iOS", "Linux", ...): phones differ in
+    // which pulse kind feels right, and game code may not ask SDL itself.
+    static std::string_view platform();
+
     // Plays the later steps of patterns as they fall due.
     void beginFrame(Engine& engine) override;
     void applicationQuit(Engine& engine) override;

@@ -59,6 +59,16 @@ double audibleLength(const std::vector<float>& mix) {
     return last;
 }
 
+struct LogCapture {
+    std::vector<std::pair<log::Level, std::string>> lines;
+    log::Sink previous = log::setSink([this](log::Level l, std::string_view m) { lines.emplace_back(l, m); });
+    ~LogCapture() { log::setSink(previous); }
+    int warnings() const {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [](auto& l) { return l.first == log::Level::Warning; }));
+    }
+};
+
 }  // namespace
 
 class AudioMix : public ::testing::Test {
@@ -118,6 +128,37 @@ TEST_F(AudioMix, EndedVoicesAreFreeAgain) {
     EXPECT_EQ(audio.playingVoices(), 0);
 }
 
+TEST_F(AudioMix, SixteenBitAndFloatClipsSoundAlike) {
+    const auto floatClip = tone(0.3f);
+    const auto int16Clip =
+        std::make_shared<AudioClip>(AudioClip::fromInt16("tone16", kRate, floatClip->toInt16()));
+    audio.play(floatClip);
+    const float f = rms(audio.renderMix(mixFrames(0.2)));
+    audio.stopAll();
+    audio.play(int16Clip);
+    const float i = rms(audio.renderMix(mixFrames(0.2)));
+    EXPECT_GT(f, 0.05f);
+    EXPECT_NEAR(i / f, 1.0f, 0.01f);
+}
+
+TEST_F(AudioMix, ABrokenClipIsReportedByNameAndNotPlayed) {
+    LogCapture log;
+    auto broken = std::make_shared<AudioClip>(AudioClip::fromFloat("broken", 0, {0.1f, 0.2f}));
+    EXPECT_FALSE(audio.play(broken));
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().second.find("\"broken\""), std::string::npos) << log.lines.back().second;
+    EXPECT_FALSE(audio.play(std::make_shared<AudioClip>()));  // empty
+    EXPECT_FALSE(audio.play(nullptr));
+    EXPECT_TRUE(audio.play(tone(0.1f))) << "the service carries on";
+}
+
+TEST(AudioVoices, ADeviceWithFewerSourcesThanAskedGivesWhatItHas) {
+    Audio audio{loopback(100000)};
+    if (!audio.isLoopback()) GTEST_SKIP();
+    EXPECT_GT(audio.voiceCount(), 0);
+    EXPECT_LT(audio.voiceCount(), 100000);
+}
+
 TEST(AudioVoices, WhenAllAreBusyTheOldestOneShotIsTakenNotALoop) {
     Audio audio{loopback(3)};
     if (!audio.isLoopback()) GTEST_SKIP();
@@ -159,16 +200,6 @@ TEST_F(AudioMix, BackgroundPauseHoldsVoicesAndResumesThem) {
 }
 
 // ---- Without a device ------------------------------------------------------------------------
-
-struct LogCapture {
-    std::vector<std::pair<log::Level, std::string>> lines;
-    log::Sink previous = log::setSink([this](log::Level l, std::string_view m) { lines.emplace_back(l, m); });
-    ~LogCapture() { log::setSink(previous); }
-    int warnings() const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [](auto& l) { return l.first == log::Level::Warning; }));
-    }
-};
 
 TEST(AudioSilent, NoDeviceRunsSilentlyAndSaysSoOnce) {
     LogCapture log;

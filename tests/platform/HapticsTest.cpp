@@ -76,4 +76,5 @@ TEST(HapticsDevice, InitialiseAndReleaseAreSafeWithOrWithoutADevice) {
     haptics.pulse(HapticKind::LightImpact);
     EXPECT_EQ(haptics.pulses().size(), 3u);
     EXPECT_FALSE(haptics.initialise() && haptics.device() == HapticDevice::None);
+    EXPECT_FALSE(Haptics::platform().empty());
 }
