@@ -218,6 +218,28 @@ TEST(AudioSilent, NoDeviceRunsSilentlyAndSaysSoOnce) {
     EXPECT_EQ(log.warnings(), 1) << "silence is reported once, not per sound";
 }
 
+// What the game played is on record whether or not anyone could hear it.
+TEST(AudioRecord, PlaysAreRecordedHeardOrNot) {
+    Engine engine(test::testConfig());
+    AudioSettings silent;
+    silent.output = AudioOutput::None;
+    silent.preloadClips = false;
+    Audio& audio = engine.addService<Audio>(silent);
+    audio.setMasterVolume(0);
+    engine.frame(0.5f);
+    audio.play(findClip("coin"), {.volume = 0.5f, .pitch = 1.2f});
+    audio.play(nullptr);
+    const auto& plays = audio.plays();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].clip, "coin");
+    EXPECT_DOUBLE_EQ(plays[0].time, engine.clock().time());
+    EXPECT_FLOAT_EQ(plays[0].pitch, 1.2f);
+    const auto dump = audio.dump();
+    EXPECT_EQ(dump["output"], "none");
+    EXPECT_EQ(dump["masterVolume"], 0.0f);
+    EXPECT_EQ(dump["plays"][0]["clip"], "coin");
+}
+
 TEST(AudioSilent, OutputOffIsQuietAboutIt) {
     LogCapture log;
     AudioSettings settings;

@@ -40,6 +40,10 @@ TEST_F(HapticsTest, RecordsEachPulseWithItsKindAndGameTime) {
     EXPECT_FALSE(p[1].fallbackToVibration);
     EXPECT_EQ(p[2].kind, HapticKind::Failure);
     EXPECT_EQ(hapticKindName(p[2].kind), "Failure");
+    const auto dump = haptics.dump();
+    EXPECT_EQ(dump["device"], "none");
+    EXPECT_EQ(dump["pulses"][1]["kind"], "Success");
+    EXPECT_EQ(dump["pulses"].size(), 3u);
 }
 
 TEST_F(HapticsTest, DisabledPulsesLeaveNoTrace) {
