@@ -22,12 +22,19 @@ constexpr float kMinPitch = 0.01f;
 
 const char* outputName(AudioOutput o) {
     switch (o) {
-        case AudioOutput::Device:
-            return "the default sound device";
-        case AudioOutput::Loopback:
-            return "the loopback mixer";
-        case AudioOutput::None:
-            return "no output";
+        case AudioOutput::Device: return "the default sound device";
+        case AudioOutput::Loopback: return "the loopback mixer";
+        case AudioOutput::None: return "no output";
+    }
+    return "?";
+}
+
+// The state dump's short name of what is open.
+const char* outputKey(AudioOutput o) {
+    switch (o) {
+        case AudioOutput::Device: return "device";
+        case AudioOutput::Loopback: return "loopback";
+        case AudioOutput::None: return "none";
     }
     return "?";
 }
@@ -347,7 +354,7 @@ nlohmann::json Audio::dump() const {
     nlohmann::json plays = nlohmann::json::array();
     for (auto& p : s_->plays)
         plays.push_back({{"clip", p.clip}, {"time", p.time}, {"volume", p.volume}, {"pitch", p.pitch}});
-    return {{"output", s_->live() ? outputName(s_->settings.output) : "none"},
+    return {{"output", outputKey(s_->live() ? s_->settings.output : AudioOutput::None)},
             {"masterVolume", s_->masterVolume},
             {"voices", voiceCount()},
             {"playing", playingVoices()},
