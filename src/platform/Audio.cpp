@@ -22,9 +22,12 @@ constexpr float kMinPitch = 0.01f;
 
 const char* outputName(AudioOutput o) {
     switch (o) {
-        case AudioOutput::Device: return "the default sound device";
-        case AudioOutput::Loopback: return "the loopback mixer";
-        case AudioOutput::None: return "no output";
+        case AudioOutput::Device:
+            return "the default sound device";
+        case AudioOutput::Loopback:
+            return "the loopback mixer";
+        case AudioOutput::None:
+            return "no output";
     }
     return "?";
 }
@@ -32,9 +35,12 @@ const char* outputName(AudioOutput o) {
 // The state dump's short name of what is open.
 const char* outputKey(AudioOutput o) {
     switch (o) {
-        case AudioOutput::Device: return "device";
-        case AudioOutput::Loopback: return "loopback";
-        case AudioOutput::None: return "none";
+        case AudioOutput::Device:
+            return "device";
+        case AudioOutput::Loopback:
+            return "loopback";
+        case AudioOutput::None:
+            return "none";
     }
     return "?";
 }
