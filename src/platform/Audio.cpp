@@ -32,6 +32,19 @@ const char* outputName(AudioOutput o) {
     return "?";
 }
 
+// The state dump's short name of what is open.
+const char* outputKey(AudioOutput o) {
+    switch (o) {
+        case AudioOutput::Device:
+            return "device";
+        case AudioOutput::Loopback:
+            return "loopback";
+        case AudioOutput::None:
+            return "none";
+    }
+    return "?";
+}
+
 struct Voice {
     ALuint source = 0;
     uint32_t generation = 1;
@@ -61,6 +74,7 @@ struct Audio::State {
     double pendingMixFrames = 0;  // loopbackFollowsClock: fraction of a frame carried over
     std::vector<float> scratch;
     float masterVolume = 1;
+    std::vector<PlayRecord> plays;
 
     bool live() const { return context != nullptr; }
     // Several services may exist at once (tests); each call works on its own context.
@@ -79,6 +93,7 @@ struct Audio::State {
     bool playing(const Voice& v) const;
     void release(Voice& v);
     void prune();
+    void record(const AudioClip& clip, const PlayParams& params);
 };
 
 bool Audio::State::openDevice() {
@@ -229,6 +244,15 @@ void Audio::State::prune() {
     }
 }
 
+void Audio::State::record(const AudioClip& clip, const PlayParams& params) {
+    if (settings.recordLimit == 0) return;
+    if (plays.size() >= settings.recordLimit)
+        plays.erase(plays.begin(),
+                    plays.begin() + static_cast<long>(plays.size() - settings.recordLimit + 1));
+    const double now = Engine::exists() ? Engine::current().clock().time() : 0.0;
+    plays.push_back({clip.name(), now, params.volume, params.pitch});
+}
+
 Audio::Audio(AudioSettings settings) : s_(std::make_unique<State>()) {
     s_->settings = settings;
     s_->masterVolume = std::clamp(settings.masterVolume, 0.0f, 1.0f);
@@ -279,7 +303,9 @@ float Audio::masterVolume() const {
 }
 
 VoiceId Audio::play(std::shared_ptr<const AudioClip> clip, PlayParams params) {
-    if (!s_->live() || !clip || clip->frameCount() == 0) return {};
+    if (!clip) return {};
+    s_->record(*clip, params);
+    if (!s_->live() || clip->frameCount() == 0) return {};
     s_->bind();
     const ALuint buffer = s_->bufferFor(clip);
     if (!buffer) return {};
@@ -320,6 +346,25 @@ void Audio::setVolume(VoiceId voice, float volume) {
 void Audio::setPitch(VoiceId voice, float pitch) {
     s_->bind();
     if (Voice* v = s_->find(voice)) alSourcef(v->source, AL_PITCH, std::max(pitch, kMinPitch));
+}
+
+const std::vector<PlayRecord>& Audio::plays() const {
+    return s_->plays;
+}
+
+void Audio::clearPlays() {
+    s_->plays.clear();
+}
+
+nlohmann::json Audio::dump() const {
+    nlohmann::json plays = nlohmann::json::array();
+    for (auto& p : s_->plays)
+        plays.push_back({{"clip", p.clip}, {"time", p.time}, {"volume", p.volume}, {"pitch", p.pitch}});
+    return {{"output", outputKey(s_->live() ? s_->settings.output : AudioOutput::None)},
+            {"masterVolume", s_->masterVolume},
+            {"voices", voiceCount()},
+            {"playing", playingVoices()},
+            {"plays", plays}};
 }
 
 std::vector<float> Audio::renderMix(int frames) {

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/AudioClip.h"
@@ -31,6 +33,16 @@ struct AudioSettings {
     bool loopbackFollowsClock = false;
     // Synthesise every game clip when the service opens instead of on first use.
     bool preloadClips = true;
+    // The play record keeps this many latest plays.
+    size_t recordLimit = 256;
+};
+
+// One play() call, heard or not (silent runs and master volume 0 still record).
+struct PlayRecord {
+    std::string clip;
+    double time = 0;  // game time
+    float volume = 1;
+    float pitch = 1;
 };
 
 // One playing sound. Generation-checked: once its voice ends or is taken, the id does nothing.
@@ -71,6 +83,13 @@ class Audio : public Service {
     bool isPlaying(VoiceId voice) const;
     void setVolume(VoiceId voice, float volume);
     void setPitch(VoiceId voice, float pitch);
+
+    // Every play asked for, oldest first (the newest recordLimit of them): scenario tests and
+    // the state dump read what the game played even when nothing could be heard.
+    const std::vector<PlayRecord>& plays() const;
+    void clearPlays();
+    // Output, volume, voices in use and the play record, for the state dump.
+    nlohmann::json dump() const;
 
     // Loopback: mixes the next `frames` sample frames into memory (stereo, interleaved, -1..1)
     // and advances every voice by that much. Other outputs return silence of the same size.

@@ -173,6 +173,20 @@ void Haptics::beginFrame(Engine&) {
     std::erase_if(pending_, [now](const Pending& p) { return p.due <= now; });
 }
 
+nlohmann::json Haptics::dump() const {
+    static const char* const kDeviceNames[] = {"none", "haptic", "vibration"};
+    nlohmann::json pulses = nlohmann::json::array();
+    for (auto& p : pulses_)
+        pulses.push_back(
+            {{"kind", hapticKindName(p.kind)}, {"time", p.time}, {"fallback", p.fallbackToVibration}});
+    return {
+        {"enabled", enabled_}, {"device", kDeviceNames[static_cast<int>(device_->kind)]}, {"pulses", pulses}};
+}
+
+std::string_view Haptics::platform() {
+    return SDL_GetPlatform();
+}
+
 void Haptics::applicationQuit(Engine&) {
     release();
 }

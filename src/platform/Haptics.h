@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
 
@@ -80,6 +81,12 @@ class Haptics : public Service {
     // Every pulse asked for while enabled, oldest first (the newest recordLimit of them).
     const std::vector<HapticPulse>& pulses() const { return pulses_; }
     void clearPulses() { pulses_.clear(); }
+    // Enabled flag, device and the pulse record, for the state dump.
+    nlohmann::json dump() const;
+
+    // The operating system as SDL names it ("Android", "iOS", "Linux", ...): phones differ in
+    // which pulse kind feels right, and game code may not ask SDL itself.
+    static std::string_view platform();
 
     // Plays the later steps of patterns as they fall due.
     void beginFrame(Engine& engine) override;

@@ -59,6 +59,16 @@ double audibleLength(const std::vector<float>& mix) {
     return last;
 }
 
+struct LogCapture {
+    std::vector<std::pair<log::Level, std::string>> lines;
+    log::Sink previous = log::setSink([this](log::Level l, std::string_view m) { lines.emplace_back(l, m); });
+    ~LogCapture() { log::setSink(previous); }
+    int warnings() const {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [](auto& l) { return l.first == log::Level::Warning; }));
+    }
+};
+
 }  // namespace
 
 class AudioMix : public ::testing::Test {
@@ -118,6 +128,37 @@ TEST_F(AudioMix, EndedVoicesAreFreeAgain) {
     EXPECT_EQ(audio.playingVoices(), 0);
 }
 
+TEST_F(AudioMix, SixteenBitAndFloatClipsSoundAlike) {
+    const auto floatClip = tone(0.3f);
+    const auto int16Clip =
+        std::make_shared<AudioClip>(AudioClip::fromInt16("tone16", kRate, floatClip->toInt16()));
+    audio.play(floatClip);
+    const float f = rms(audio.renderMix(mixFrames(0.2)));
+    audio.stopAll();
+    audio.play(int16Clip);
+    const float i = rms(audio.renderMix(mixFrames(0.2)));
+    EXPECT_GT(f, 0.05f);
+    EXPECT_NEAR(i / f, 1.0f, 0.01f);
+}
+
+TEST_F(AudioMix, ABrokenClipIsReportedByNameAndNotPlayed) {
+    LogCapture log;
+    auto broken = std::make_shared<AudioClip>(AudioClip::fromFloat("broken", 0, {0.1f, 0.2f}));
+    EXPECT_FALSE(audio.play(broken));
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().second.find("\"broken\""), std::string::npos) << log.lines.back().second;
+    EXPECT_FALSE(audio.play(std::make_shared<AudioClip>()));  // empty
+    EXPECT_FALSE(audio.play(nullptr));
+    EXPECT_TRUE(audio.play(tone(0.1f))) << "the service carries on";
+}
+
+TEST(AudioVoices, ADeviceWithFewerSourcesThanAskedGivesWhatItHas) {
+    Audio audio{loopback(100000)};
+    if (!audio.isLoopback()) GTEST_SKIP();
+    EXPECT_GT(audio.voiceCount(), 0);
+    EXPECT_LT(audio.voiceCount(), 100000);
+}
+
 TEST(AudioVoices, WhenAllAreBusyTheOldestOneShotIsTakenNotALoop) {
     Audio audio{loopback(3)};
     if (!audio.isLoopback()) GTEST_SKIP();
@@ -160,16 +201,6 @@ TEST_F(AudioMix, BackgroundPauseHoldsVoicesAndResumesThem) {
 
 // ---- Without a device ------------------------------------------------------------------------
 
-struct LogCapture {
-    std::vector<std::pair<log::Level, std::string>> lines;
-    log::Sink previous = log::setSink([this](log::Level l, std::string_view m) { lines.emplace_back(l, m); });
-    ~LogCapture() { log::setSink(previous); }
-    int warnings() const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [](auto& l) { return l.first == log::Level::Warning; }));
-    }
-};
-
 TEST(AudioSilent, NoDeviceRunsSilentlyAndSaysSoOnce) {
     LogCapture log;
     AudioSettings settings;
@@ -185,6 +216,28 @@ TEST(AudioSilent, NoDeviceRunsSilentlyAndSaysSoOnce) {
     EXPECT_EQ(audio.playingVoices(), 0);
     EXPECT_EQ(audio.renderMix(100), std::vector<float>(200, 0.0f));
     EXPECT_EQ(log.warnings(), 1) << "silence is reported once, not per sound";
+}
+
+// What the game played is on record whether or not anyone could hear it.
+TEST(AudioRecord, PlaysAreRecordedHeardOrNot) {
+    Engine engine(test::testConfig());
+    AudioSettings silent;
+    silent.output = AudioOutput::None;
+    silent.preloadClips = false;
+    Audio& audio = engine.addService<Audio>(silent);
+    audio.setMasterVolume(0);
+    engine.frame(0.5f);
+    audio.play(findClip("coin"), {.volume = 0.5f, .pitch = 1.2f});
+    audio.play(nullptr);
+    const auto& plays = audio.plays();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].clip, "coin");
+    EXPECT_DOUBLE_EQ(plays[0].time, engine.clock().time());
+    EXPECT_FLOAT_EQ(plays[0].pitch, 1.2f);
+    const auto dump = audio.dump();
+    EXPECT_EQ(dump["output"], "none");
+    EXPECT_EQ(dump["masterVolume"], 0.0f);
+    EXPECT_EQ(dump["plays"][0]["clip"], "coin");
 }
 
 TEST(AudioSilent, OutputOffIsQuietAboutIt) {

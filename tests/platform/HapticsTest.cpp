@@ -40,6 +40,10 @@ TEST_F(HapticsTest, RecordsEachPulseWithItsKindAndGameTime) {
     EXPECT_FALSE(p[1].fallbackToVibration);
     EXPECT_EQ(p[2].kind, HapticKind::Failure);
     EXPECT_EQ(hapticKindName(p[2].kind), "Failure");
+    const auto dump = haptics.dump();
+    EXPECT_EQ(dump["device"], "none");
+    EXPECT_EQ(dump["pulses"][1]["kind"], "Success");
+    EXPECT_EQ(dump["pulses"].size(), 3u);
 }
 
 TEST_F(HapticsTest, DisabledPulsesLeaveNoTrace) {
@@ -76,4 +80,5 @@ TEST(HapticsDevice, InitialiseAndReleaseAreSafeWithOrWithoutADevice) {
     haptics.pulse(HapticKind::LightImpact);
     EXPECT_EQ(haptics.pulses().size(), 3u);
     EXPECT_FALSE(haptics.initialise() && haptics.device() == HapticDevice::None);
+    EXPECT_FALSE(Haptics::platform().empty());
 }
