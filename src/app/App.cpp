@@ -121,9 +121,15 @@ Platform addServices(Engine& engine, const Options& options, Session& session) {
     bool layerTable = std::filesystem::exists(engine.content().root() / "physics.json");
     engine.addService<PhysicsWorld>(layerTable ? PhysicsSettings::load(engine.content()) : PhysicsSettings{});
     AudioSettings audio;
-    if (options.headless) audio.output = AudioOutput::None;
-    engine.addService<Audio>(audio);
-    engine.addService<Haptics>();
+    audio.output = options.headless ? AudioOutput::Loopback : AudioOutput::Device;
+    audio.loopbackFollowsClock = options.headless;  // headless: sounds end on game time
+    Audio& sound = engine.addService<Audio>(audio);
+    HapticsSettings haptics;
+    haptics.useDevice = !options.headless;
+    Haptics& pulses = engine.addService<Haptics>(haptics);
+    pulses.initialise();
+    StateDump::addSection("audio", [&sound](Engine&) { return sound.dump(); });
+    StateDump::addSection("haptics", [&pulses](Engine&) { return pulses.dump(); });
     if (needsPictures(options)) {
         WindowSettings ws;
         ws.headless = options.headless;

@@ -1,6 +1,5 @@
 #include "settings/SoundFX.h"
 
-#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "settings/SettingsSC.h"
 
@@ -26,7 +25,7 @@ void SoundFX::reflect(Fields<SoundFX>& f) {
         .add("AC_NewDead", &SoundFX::AC_NewDead);
 }
 
-void SoundFX::Start() { Type = runningOnAndroid() ? HapticKind::LightImpact : HapticKind::Success; }
+void SoundFX::Start() { Type = Haptics::platform() == "Android" ? HapticKind::LightImpact : HapticKind::Success; }
 
 void SoundFX::playOn(AudioSource* source, const Clip& clip) {
     if (source && clip) source->playOneShot(clip);
