@@ -25,7 +25,7 @@ using namespace snap;
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr int kYankEverySteps = 25;  // 0.5 s
+constexpr int kYankEverySteps = 25;   // 0.5 s
 constexpr float kYankImpulse = 1.0f;  // N s on the chest, direction turning each time
 constexpr float kSpacing = 1.3f;
 constexpr float kWallHeight = 2;
@@ -168,7 +168,8 @@ struct BareWorld {
         box->setMargin(std::min(box->getMargin(), smallest * 0.2f));
         return box;
     }
-    btRigidBody* addBody(float mass, std::unique_ptr<btCollisionShape> shape, const btTransform& pose, float angDrag) {
+    btRigidBody* addBody(float mass, std::unique_ptr<btCollisionShape> shape, const btTransform& pose,
+                         float angDrag) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
@@ -191,13 +192,18 @@ struct BareWorld {
         btRigidBody& a = *map[own];
         btRigidBody& b = other ? *map[other] : *fixed;
         btVector3 anchorWorld = bt(own->transform().transformPoint(j.anchor()));
-        btTransform frameA = a.getWorldTransform().inverse() * btTransform(a.getWorldTransform().getRotation(), anchorWorld);
-        btTransform frameB = b.getWorldTransform().inverse() * btTransform(a.getWorldTransform().getRotation(), anchorWorld);
+        btTransform frameA =
+            a.getWorldTransform().inverse() * btTransform(a.getWorldTransform().getRotation(), anchorWorld);
+        btTransform frameB =
+            b.getWorldTransform().inverse() * btTransform(a.getWorldTransform().getRotation(), anchorWorld);
         auto c = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, frameA, frameB, RO_XYZ);
         auto lim = [&](int axis, JointMotion m, float lo, float hi) {
-            if (m == JointMotion::Locked) c->setLimit(axis, 0, 0);
-            else if (m == JointMotion::Limited) c->setLimit(axis, lo, hi);
-            else c->setLimit(axis, 1, -1);
+            if (m == JointMotion::Locked)
+                c->setLimit(axis, 0, 0);
+            else if (m == JointMotion::Limited)
+                c->setLimit(axis, lo, hi);
+            else
+                c->setLimit(axis, 1, -1);
         };
         float l = j.linearLimit();
         lim(0, j.xMotion(), -l, l);
@@ -284,7 +290,13 @@ void BM_RagdollCrowdAwake(benchmark::State& state) {
         if (!sane(state, bare.outOfArena(), bare.fallen(), "bare")) return;
     }
 }
-BENCHMARK(BM_RagdollCrowdAwake)->Arg(5)->Arg(10)->Arg(20)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RagdollCrowdAwake)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The same crowd left alone after its last yank: seconds until all sleep, and the settled cost.
 void BM_RagdollCrowdSettled(benchmark::State& state) {
@@ -318,7 +330,13 @@ void BM_RagdollCrowdSettled(benchmark::State& state) {
         sane(state, ours.outOfArena(), ours.fallen(), "ours");
     }
 }
-BENCHMARK(BM_RagdollCrowdSettled)->Arg(5)->Arg(10)->Arg(20)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RagdollCrowdSettled)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // 1,000 sphere casts (radius 0.35, length 22, as the tap cast) and 1,000 box overlaps through
 // the awake crowd.
@@ -347,10 +365,17 @@ void BM_RagdollCrowdQueries(benchmark::State& state) {
         state.counters["overlap_us"] = overlaps * 1e6 / kQueries;
         state.counters["cast_hits"] = castHits;
         state.counters["overlap_hits_per_query"] = static_cast<double>(overlapHits) / kQueries;
-        if (castHits == 0 || overlapHits == 0) state.SkipWithError("queries found nothing: the crowd is not there");
+        if (castHits == 0 || overlapHits == 0)
+            state.SkipWithError("queries found nothing: the crowd is not there");
         sane(state, ours.outOfArena(), ours.fallen(), "ours");
     }
 }
-BENCHMARK(BM_RagdollCrowdQueries)->Arg(5)->Arg(10)->Arg(20)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RagdollCrowdQueries)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
