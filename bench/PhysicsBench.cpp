@@ -114,6 +114,15 @@ struct OurWorld {
         return n;
     }
     bool allAsleep() const { return physics->stats().awakeBodies == 0; }
+    // Some body still moves faster than the sleep thresholds.
+    bool moving() const {
+        const PhysicsSettings& s = physics->settings();
+        for (Rigidbody* b : bodies)
+            if (b->velocity().length() > s.sleepLinearVelocity ||
+                b->angularVelocity().length() > s.sleepAngularVelocity)
+                return true;
+        return false;
+    }
 };
 
 // ---- Bare Bullet, mirrored from the same components ----
@@ -254,7 +263,6 @@ bool sane(benchmark::State& state, int out, int fallen, const char* who) {
     state.counters[std::string(who) + "_out"] = out;
     state.counters[std::string(who) + "_fallen"] = fallen;
     if (out == 0 && fallen == 0) return true;
-    fprintf(stderr, "%s out %d fallen %d\n", who, out, fallen);
     state.SkipWithError((std::string(who) + ": bodies left the arena or ragdolls fell").c_str());
     return false;
 }
@@ -310,11 +318,12 @@ void BM_RagdollCrowdSettled(benchmark::State& state) {
             ours.step();
             awake += secondsSince(t0);
         }
-        int toSleep = 0;
+        int toSleep = 0, lastMoving = 0;
         constexpr int kMaxSleepSteps = 500;
         while (!ours.allAsleep() && toSleep < kMaxSleepSteps) {
             ours.step();
             ++toSleep;
+            if (ours.moving()) lastMoving = toSleep;
         }
         double settled = 0;
         for (int i = 0; i < kMeasuredSteps; ++i) {
@@ -322,7 +331,8 @@ void BM_RagdollCrowdSettled(benchmark::State& state) {
             ours.step();
             settled += secondsSince(t0);
         }
-        state.counters["asleep_after_s"] = toSleep * kStep;
+        state.counters["asleep_after_yank_s"] = toSleep * kStep;
+        state.counters["asleep_after_rest_s"] = (toSleep - lastMoving) * kStep;
         state.counters["awake_ms"] = awake * 1e3 / kMeasuredSteps;
         state.counters["settled_ms"] = settled * 1e3 / kMeasuredSteps;
         state.counters["settled_ratio"] = settled / awake;
