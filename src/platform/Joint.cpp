@@ -78,10 +78,14 @@ void Joint::setConnectedMassScale(float s) {
     wakeBodies();
 }
 Vec3 Joint::currentForce() const {
-    return data_ ? data_->lastForce : Vec3{};
+    if (!data_) return {};
+    world_->impl().measureJoint(*data_);
+    return data_->lastForce;
 }
 Vec3 Joint::currentTorque() const {
-    return data_ ? data_->lastTorque : Vec3{};
+    if (!data_) return {};
+    world_->impl().measureJoint(*data_);
+    return data_->lastTorque;
 }
 
 // ---- SpringJoint ----
@@ -191,19 +195,39 @@ bool driveActive(const JointDrive& d) {
 
 }  // namespace
 
+int driveRowCount(const ConfigurableJoint& joint) {
+    return (driveActive(joint.angularXDrive()) ? 1 : 0) + (driveActive(joint.angularYZDrive()) ? 2 : 0);
+}
+
 void DriveConstraint::getInfo1(btConstraintInfo1* info) {
-    info->m_numConstraintRows =
-        (driveActive(joint_.angularXDrive()) ? 1 : 0) + (driveActive(joint_.angularYZDrive()) ? 2 : 0);
+    info->m_numConstraintRows = driveRowCount(joint_);
     info->nub = 6 - info->m_numConstraintRows;
+}
+
+void DriveConstraint::getInfo2(btConstraintInfo2* info) {
+    writeDriveRows(info, 0, m_rbA, m_rbB, frameInA_, frameInB_, joint_);
+}
+
+void DrivenSixDof::getInfo1(btConstraintInfo1* info) {
+    btGeneric6DofSpring2Constraint::getInfo1(info);
+    limitRows_ = info->m_numConstraintRows;
+    info->m_numConstraintRows += driveRowCount(joint_);
+}
+
+void DrivenSixDof::getInfo2(btConstraintInfo2* info) {
+    btGeneric6DofSpring2Constraint::getInfo2(info);
+    writeDriveRows(info, limitRows_, m_rbA, m_rbB, frameInA_, frameInB_, joint_);
 }
 
 // Each row is a soft constraint on the relative angular velocity along one joint axis:
 // backward-Euler spring-damper (target velocity -k x / (k dt + c), mixing 1 / (D dt (k dt + c)),
 // D the row's inverse inertia), its impulse capped at maximumForce * dt.
-void DriveConstraint::getInfo2(btConstraintInfo2* info) {
-    const btQuaternion qa = m_rbA.getWorldTransform().getRotation() * frameInA_;
-    const btQuaternion qb = m_rbB.getWorldTransform().getRotation() * frameInB_;
-    const btQuaternion target = toBt(joint_.targetRotation());
+void writeDriveRows(btTypedConstraint::btConstraintInfo2* info, int firstRow, const btRigidBody& ra,
+                    const btRigidBody& rb, const btQuaternion& frameInA, const btQuaternion& frameInB,
+                    const ConfigurableJoint& joint) {
+    const btQuaternion qa = ra.getWorldTransform().getRotation() * frameInA;
+    const btQuaternion qb = rb.getWorldTransform().getRotation() * frameInB;
+    const btQuaternion target = toBt(joint.targetRotation());
     btQuaternion err = (qb * target).inverse() * qa;  // what is left to turn, in the target frame
     if (err.getW() < 0) err = -err;
     btScalar angle = err.getAngle();
@@ -211,7 +235,7 @@ void DriveConstraint::getInfo2(btConstraintInfo2* info) {
     btVector3 e = axis.length2() > SIMD_EPSILON ? axis.normalized() * angle : btVector3(0, 0, 0);
     btMatrix3x3 frame(qb * target);
     btScalar dt = 1 / info->fps;
-    int row = 0;
+    int row = firstRow;
     auto addRow = [&](int i, const JointDrive& d) {
         btVector3 a = frame.getColumn(i);
         int s = row * info->rowskip;
@@ -219,8 +243,7 @@ void DriveConstraint::getInfo2(btConstraintInfo2* info) {
             info->m_J1angularAxis[s + k] = a[k];
             info->m_J2angularAxis[s + k] = -a[k];
         }
-        btScalar inv =
-            a.dot(m_rbA.getInvInertiaTensorWorld() * a) + a.dot(m_rbB.getInvInertiaTensorWorld() * a);
+        btScalar inv = a.dot(ra.getInvInertiaTensorWorld() * a) + a.dot(rb.getInvInertiaTensorWorld() * a);
         btScalar soft = d.positionSpring * dt + d.positionDamper;
         if (inv > SIMD_EPSILON && soft > SIMD_EPSILON) {
             info->m_constraintError[s] = -d.positionSpring * e[i] / soft;
@@ -231,10 +254,10 @@ void DriveConstraint::getInfo2(btConstraintInfo2* info) {
         info->m_upperLimit[s] = cap;
         ++row;
     };
-    if (driveActive(joint_.angularXDrive())) addRow(0, joint_.angularXDrive());
-    if (driveActive(joint_.angularYZDrive())) {
-        addRow(1, joint_.angularYZDrive());
-        addRow(2, joint_.angularYZDrive());
+    if (driveActive(joint.angularXDrive())) addRow(0, joint.angularXDrive());
+    if (driveActive(joint.angularYZDrive())) {
+        addRow(1, joint.angularYZDrive());
+        addRow(2, joint.angularYZDrive());
     }
 }
 
@@ -270,14 +293,13 @@ void setAxisLimit(btGeneric6DofSpring2Constraint& c, int axis, JointMotion m, bt
         c.setLimit(axis, 1, -1);  // lower above upper: free
 }
 
-std::unique_ptr<btTypedConstraint> configurableLimits(const ConfigurableJoint& cj, btRigidBody& a,
-                                                      btRigidBody& b, const btTransform& fa,
-                                                      const btTransform& fb) {
+std::unique_ptr<DrivenSixDof> configurableLimits(const ConfigurableJoint& cj, btRigidBody& a, btRigidBody& b,
+                                                 const btTransform& fa, const btTransform& fb) {
     bool anyLimit = cj.xMotion() != JointMotion::Free || cj.yMotion() != JointMotion::Free ||
                     cj.zMotion() != JointMotion::Free || cj.angularXMotion() != JointMotion::Free ||
                     cj.angularYMotion() != JointMotion::Free || cj.angularZMotion() != JointMotion::Free;
     if (!anyLimit) return nullptr;
-    auto c = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, fa, fb, RO_XYZ);
+    auto c = std::make_unique<DrivenSixDof>(a, b, fa, fb, cj);
     float l = cj.linearLimit();
     setAxisLimit(*c, 0, cj.xMotion(), -l, l);
     setAxisLimit(*c, 1, cj.yMotion(), -l, l);
@@ -328,7 +350,9 @@ void PhysicsImpl::buildJoint(JointData& j) {
         j.constraint = std::make_unique<btFixedConstraint>(ra, rb, frameA, frameB);
     } else if (cj) {
         j.constraint = configurableLimits(*cj, ra, rb, frameA, frameB);
-        j.drive = std::make_unique<DriveConstraint>(ra, rb, frameA.getRotation(), frameB.getRotation(), *cj);
+        if (!j.constraint)
+            j.drive =
+                std::make_unique<DriveConstraint>(ra, rb, frameA.getRotation(), frameB.getRotation(), *cj);
     }
     bool noCollision = !joint.enableCollision() && j.b;
     for (btTypedConstraint* c : {j.constraint.get(), static_cast<btTypedConstraint*>(j.drive.get())}) {
@@ -424,24 +448,26 @@ void PhysicsImpl::applySpring(JointData& j, float dt) {
     j.lastForce = fromBt(n * (impulse / dt));
 }
 
-void PhysicsImpl::checkJointBreaks(float dt) {
-    (void)dt;
+// Force and torque from the solver's feedback (springs record theirs as they pull).
+void PhysicsImpl::measureJoint(JointData& j) {
+    if (!j.built || j.owner->kind() == Joint::Kind::Spring) return;
+    btVector3 f = j.feedback.m_appliedForceBodyA + j.driveFeedback.m_appliedForceBodyA;
+    btVector3 anchor = j.a->rb->getWorldTransform() * j.anchorInA;
+    btVector3 arm = anchor - j.a->rb->getCenterOfMassPosition();
+    // Torque about the anchor: what the joint itself transmits, not the lever of its force.
+    btVector3 t = j.feedback.m_appliedTorqueBodyA + j.driveFeedback.m_appliedTorqueBodyA - arm.cross(f);
+    j.lastForce = fromBt(f);
+    j.lastTorque = fromBt(t);
+}
+
+void PhysicsImpl::checkJointBreaks() {
     for (auto& jp : joints) {
         JointData& j = *jp;
-        if (!j.built) continue;
-        if (j.owner->kind() != Joint::Kind::Spring) {
-            btVector3 f = j.feedback.m_appliedForceBodyA + j.driveFeedback.m_appliedForceBodyA;
-            btVector3 anchor = j.a->rb->getWorldTransform() * j.anchorInA;
-            btVector3 arm = anchor - j.a->rb->getCenterOfMassPosition();
-            // Torque about the anchor: what the joint itself transmits, not the lever of its force.
-            btVector3 t =
-                j.feedback.m_appliedTorqueBodyA + j.driveFeedback.m_appliedTorqueBodyA - arm.cross(f);
-            j.lastForce = fromBt(f);
-            j.lastTorque = fromBt(t);
-        }
-        bool awake = j.a->rb->isActive() || (j.b && j.b->rb->isActive());
-        if (!awake) continue;
-        if (j.lastForce.length() > j.owner->breakForce() || j.lastTorque.length() > j.owner->breakTorque())
+        const Joint& joint = *j.owner;
+        if (!j.built || (std::isinf(joint.breakForce()) && std::isinf(joint.breakTorque()))) continue;
+        if (!j.a->rb->isActive() && !(j.b && j.b->rb->isActive())) continue;
+        measureJoint(j);
+        if (j.lastForce.length() > joint.breakForce() || j.lastTorque.length() > joint.breakTorque())
             brokenJoints.push_back(&j);
     }
     for (JointData* j : brokenJoints) breakJoint(*j);

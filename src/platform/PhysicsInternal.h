@@ -99,7 +99,13 @@ struct JointData {
 
 // The angular drives of a configurable joint as solver rows: a soft spring toward the target
 // rotation (implicit in the step, so stiff drives stay stable) whose impulse is capped by
-// maximumForce * dt.
+// maximumForce * dt. Alone for a joint without limits; appended to the limit rows otherwise, so
+// a ragdoll joint is one constraint for the solver.
+int driveRowCount(const ConfigurableJoint& joint);
+void writeDriveRows(btTypedConstraint::btConstraintInfo2* info, int firstRow, const btRigidBody& a,
+                    const btRigidBody& b, const btQuaternion& frameInA, const btQuaternion& frameInB,
+                    const ConfigurableJoint& joint);
+
 class DriveConstraint final : public btTypedConstraint {
   public:
     DriveConstraint(btRigidBody& a, btRigidBody& b, const btQuaternion& frameInA,
@@ -113,6 +119,24 @@ class DriveConstraint final : public btTypedConstraint {
     btQuaternion frameInA_;
     btQuaternion frameInB_;
     const ConfigurableJoint& joint_;
+};
+
+class DrivenSixDof final : public btGeneric6DofSpring2Constraint {
+  public:
+    DrivenSixDof(btRigidBody& a, btRigidBody& b, const btTransform& frameInA, const btTransform& frameInB,
+                 const ConfigurableJoint& joint)
+        : btGeneric6DofSpring2Constraint(a, b, frameInA, frameInB, RO_XYZ),
+          frameInA_(frameInA.getRotation()),
+          frameInB_(frameInB.getRotation()),
+          joint_(joint) {}
+    void getInfo1(btConstraintInfo1* info) override;
+    void getInfo2(btConstraintInfo2* info) override;
+
+  private:
+    btQuaternion frameInA_;
+    btQuaternion frameInB_;
+    const ConfigurableJoint& joint_;
+    int limitRows_ = 0;
 };
 
 // Decides which broadphase pairs exist: the layer matrix (group = layer bit, mask = matrix row),
@@ -192,7 +216,8 @@ struct PhysicsImpl {
     void followLayers();
     void beforeSolve(float dt);
     void writeBackTransforms();
-    void checkJointBreaks(float dt);
+    void checkJointBreaks();
+    void measureJoint(JointData& j);
     void collectContacts();
     void deliverEvents();
 

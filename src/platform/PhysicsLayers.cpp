@@ -123,7 +123,7 @@ PhysicsSettings PhysicsSettings::fromJson(const Json& j, const std::string& file
     if (!j.is_object()) throw DataError(file, "", "expected an object");
     static const char* const kKeys[] = {
         "gravity",       "solverIterations", "sleepLinearVelocity", "sleepAngularVelocity",
-        "touchDistance", "layers",           "ignoreCollisions"};
+        "touchDistance", "layers",           "ignoreCollisions",    "comment"};
     for (auto& [key, value] : j.items())
         if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
             std::end(kKeys))

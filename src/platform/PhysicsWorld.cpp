@@ -466,7 +466,7 @@ void PhysicsImpl::step(float dt) {
     }
     world->stepSimulation(dt, 0, dt);
     writeBackTransforms();
-    checkJointBreaks(dt);
+    checkJointBreaks();
     collectContacts();
     deliverEvents();
 }
