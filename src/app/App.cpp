@@ -5,6 +5,7 @@
 #include "app/ScriptedInput.h"
 #include "app/StatsOverlay.h"
 #include "core/PlayerSo.h"
+#include "core/UiActions.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Haptics.h"
@@ -164,6 +165,7 @@ Platform addServices(Engine& engine, const Options& options, Session& session) {
         };
         session.script->clickElement = [ui = p.ui](GameObject& o) { return ui->click(o); };
     }
+    UiActions::install();
     if (options.stats) StatsOverlay::create(engine);
     return p;
 }

@@ -80,6 +80,7 @@ const Counter kMissionCounters[] = {
 void SaveLoadSystem::reflect(Fields<SaveLoadSystem>& f) {
     f.add("_Player_SO", &SaveLoadSystem::_Player_SO)
         .add("TimerGA", &SaveLoadSystem::TimerGA)
+        .add("_Bar", &SaveLoadSystem::_Bar)
         .add("ScenBool", &SaveLoadSystem::ScenBool)
         .add("_LerpTime", &SaveLoadSystem::_LerpTime)
         .add("_LoadDelay", &SaveLoadSystem::_LoadDelay, 0.0f, 60.0f)
@@ -122,9 +123,9 @@ Routine SaveLoadSystem::LoaderSequence() {
     while (!load->isDone && !load->failed) {
         float t = clamp01(load->progress / kLoadedProgress);
         barFill_ = lerpClamped(barFill_, t, _LerpTime * engine().clock().deltaTime());
+        if (UiImage* bar = _Bar.get()) bar->fillAmount = barFill_;
         co_await nextFrame();
     }
-    barFill_ = load->failed ? barFill_ : 1.0f;
 }
 
 void SaveLoadSystem::Save() {

@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Reflect.h"
+#include "platform/UiImage.h"
 
 namespace snap {
 
@@ -24,6 +25,7 @@ class SaveLoadSystem : public Component {
     bool StartBool = false;  // the start-of-run cross-promotion has been requested
     bool ScenBool = false;   // true: neither read the store nor start the loader sequence
     float DelayTime = 0;     // game time of the pacing clock's last reset
+    Ref<UiImage> _Bar;       // the loader screen's progress bar (its fill amount is animated)
     float _LerpTime = 4;     // speed of the loader bar's smoothing
     float _LoadDelay = 2;    // seconds before the game scene starts loading
     int _GameScene = 1;      // build index of the game scene
@@ -42,7 +44,7 @@ class SaveLoadSystem : public Component {
     void UpdateKey();
     // Seconds of game time since DelayTime.
     float TimeDelay() const;
-    // The loader bar's fill, 0 to 1 (drawn by the loader screen).
+    // The loader bar's fill, 0 to 1.
     float barFill() const { return barFill_; }
 
   private:

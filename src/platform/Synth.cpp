@@ -399,11 +399,55 @@ Recipe click() {
     return r;
 }
 
+// Dollar: a quick rising blip, lighter than the coin's ding.
+Recipe dollar() {
+    Recipe r{.name = "dollar", .seed = 107};
+    r.layers = {
+        {.wave = Wave::Triangle,
+         .length = 0.11f,
+         .fromHz = 880,
+         .toHz = 1760,
+         .glideTime = 0.06f,
+         .attack = 0.002f,
+         .decay = 0.05f,
+         .release = 0.02f,
+         .gain = 0.5f},
+        {.wave = Wave::Sine,
+         .start = 0.05f,
+         .length = 0.12f,
+         .fromHz = 2637,
+         .toHz = 2637,
+         .decay = 0.05f,
+         .release = 0.03f,
+         .gain = 0.2f},
+    };
+    return r;
+}
+
+// Dead: a falling, buzzing groan as an enemy goes down.
+Recipe dead() {
+    Recipe r{.name = "dead", .seed = 113};
+    r.layers = {
+        {.wave = Wave::Saw,
+         .length = 0.5f,
+         .fromHz = 320,
+         .toHz = 70,
+         .attack = 0.005f,
+         .decay = 0.3f,
+         .release = 0.08f,
+         .gain = 0.45f,
+         .filter = Filter::LowPass,
+         .cutoffFrom = 2200,
+         .cutoffTo = 400},
+    };
+    return r;
+}
+
 }  // namespace
 
 const std::vector<Recipe>& gameRecipes() {
-    static const std::vector<Recipe> recipes = {shot(),  hit(),     coin(),   whoosh(), kick(),
-                                                magic(), fanfare(), unlock(), click()};
+    static const std::vector<Recipe> recipes = {shot(),  hit(),     coin(),   whoosh(), kick(),  magic(),
+                                                fanfare(), unlock(), click(), dollar(), dead()};
     return recipes;
 }
 

@@ -53,7 +53,7 @@ struct Recipe {
 // Renders a recipe; the clip lasts until its last layer ends.
 AudioClip render(const Recipe& recipe);
 
-// The game's clips: shot, hit, coin, whoosh, kick, magic, fanfare, unlock, click.
+// The game's clips: shot, hit, coin, whoosh, kick, magic, fanfare, unlock, click, dollar, dead.
 const std::vector<Recipe>& gameRecipes();
 
 }  // namespace snap::synth

@@ -171,7 +171,7 @@ void UiImage::reflect(Fields<UiImage>& f) {
     f.add("sprite", &UiImage::sprite)
         .add("color", &UiImage::color)
         .add("raycastTarget", &UiImage::raycastTarget)
-        .add("type", &UiImage::type)
+        .add("imageType", &UiImage::type)
         .add("fillMethod", &UiImage::fillMethod)
         .add("fillOrigin", &UiImage::fillOrigin)
         .add("fillAmount", &UiImage::fillAmount, 0.0f, 1.0f)

@@ -1,10 +1,21 @@
 #include "shooting/ShootWeb.h"
 
+#include "core/UiActions.h"
+#include "platform/Button.h"
 #include "platform/Scene.h"
 
 namespace snap {
 
 SNAP_COMPONENT(ShootWeb)
+
+namespace {
+const bool kActions = [] {
+    UiActions::add("ShootWeb.Reset", [](Button&) {
+        if (ShootWeb* s = ShootWeb::instance.get()) s->Reset();
+    });
+    return true;
+}();
+}  // namespace
 
 Ref<ShootWeb> ShootWeb::instance;
 
@@ -25,6 +36,14 @@ void ShootWeb::Release(ShootPool& slot) {
         a->transform().setPosition(park);
         for (FixedJoint* j : a->getComponents<FixedJoint>()) scene().destroy(j);
     }
+}
+
+}  // namespace snap
+
+namespace snap {
+
+void ShootWeb::Reset() {
+    for (ShootPool& slot : _Pool) Release(slot);
 }
 
 }  // namespace snap

@@ -24,6 +24,8 @@ public:
 
     // Unbinds one slot: hides its line, parks both anchors and removes their fixed joints.
     void Release(ShootPool& slot);
+    // Lets go of every rope (the play screen's cancel button).
+    void Reset();
 };
 
 }  // namespace snap

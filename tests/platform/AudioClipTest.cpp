@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Synth, GameClip, ::testing::ValuesIn(synth::gameRecipes
 TEST(Synth, EveryGameClipIsRecognisablyDifferent) {
     std::vector<AudioClip> clips;
     for (auto& r : synth::gameRecipes()) clips.push_back(synth::render(r));
-    ASSERT_EQ(clips.size(), 9u);
+    ASSERT_EQ(clips.size(), 11u);
     for (size_t i = 0; i < clips.size(); ++i)
         for (size_t j = i + 1; j < clips.size(); ++j) {
             const float similarity = cosine(fingerprint(clips[i]), fingerprint(clips[j]));
