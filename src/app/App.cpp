@@ -8,18 +8,18 @@
 #include "core/UiActions.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
-#include "platform/Haptics.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Renderer.h"
-#include "platform/UiSystem.h"
-#include "platform/Window.h"
 #include "platform/Content.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/PrefStore.h"
+#include "platform/Renderer.h"
 #include "platform/StateDump.h"
+#include "platform/UiSystem.h"
+#include "platform/Window.h"
 #include "publisher/BrennoxSDK.h"
 
 namespace snap {
@@ -89,7 +89,8 @@ void addDumpSections(PrefStore& prefs) {
 // content/publisher.json, overridden by publisher.json in the data folder.
 PublisherSettings publisherSettings(Engine& engine) {
     const char* name = "publisher.json";
-    Json base = std::filesystem::exists(engine.content().root() / name) ? engine.content().readJson(name) : Json::object();
+    Json base = std::filesystem::exists(engine.content().root() / name) ? engine.content().readJson(name)
+                                                                        : Json::object();
     std::filesystem::path local = engine.config().dataDir / name;
     if (!std::filesystem::exists(local)) return loadPublisherSettings(base, name, nullptr, "");
     std::ifstream in(local);
@@ -110,7 +111,9 @@ struct Platform {
     UiSystem* ui = nullptr;
 };
 
-bool needsPictures(const Options& o) { return !o.headless || !o.screenshots.empty(); }
+bool needsPictures(const Options& o) {
+    return !o.headless || !o.screenshots.empty();
+}
 
 Platform addServices(Engine& engine, const Options& options, Session& session) {
     Platform p;

@@ -34,8 +34,8 @@ void StatsOverlay::LateUpdate() {
     smoothedMs_ = smoothedMs_ == 0 ? ms : lerp(smoothedMs_, ms, 0.1f);
     PhysicsWorld* p = engine().service<PhysicsWorld>();
     char line[160];
-    std::snprintf(line, sizeof line, "%.1f ms  %d draws\n%d tris  %d awake", smoothedMs_, r ? r->stats().drawCalls : 0,
-                  r ? r->stats().triangles : 0, p ? p->stats().awakeBodies : 0);
+    std::snprintf(line, sizeof line, "%.1f ms  %d draws\n%d tris  %d awake", smoothedMs_,
+                  r ? r->stats().drawCalls : 0, r ? r->stats().triangles : 0, p ? p->stats().awakeBodies : 0);
     text->text = line;
 }
 

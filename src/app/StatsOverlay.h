@@ -9,13 +9,13 @@ namespace snap {
 class UiText;
 
 class StatsOverlay : public Component {
-public:
+  public:
     static void reflect(Fields<StatsOverlay>&) {}
     // A canvas with the overlay's text, in the persistent scene.
     static void create(Engine& engine);
     void LateUpdate() override;
 
-private:
+  private:
     Ref<UiText> text_;
     float smoothedMs_ = 0;
 };

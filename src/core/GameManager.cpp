@@ -27,7 +27,9 @@ constexpr float kRewardedPoll = 0.1f;
 constexpr int kFirstLevelWithInterstitials = 2;
 constexpr float kFanSpinSeconds = 0.5f;
 
-GameManager* live() { return GameManager::instance.get(); }
+GameManager* live() {
+    return GameManager::instance.get();
+}
 
 // Operations the scene's buttons name.
 const bool kActions = [] {
@@ -120,7 +122,8 @@ void GameManager::Start() {
         if (shine && shine->activeSelf()) _ShineX(shine.get());
     CloseHideSquare(false);
     if (save && !save->StartBool) {
-        if (PrefStore* prefs = engine().service<PrefStore>(); prefs && !prefs->hasKey("FirstL")) prefs->setInt("FirstL", 1);
+        if (PrefStore* prefs = engine().service<PrefStore>(); prefs && !prefs->hasKey("FirstL"))
+            prefs->setInt("FirstL", 1);
         if (BrennoxSDK::CrossPromo) BrennoxSDK::CrossPromo->ShowInterstitial();
         save->StartBool = true;
     }
@@ -152,13 +155,16 @@ void GameManager::_ShineX(GameObject* GO) {
         -1);
 }
 
-void GameManager::loadGameScene() { Engine::current().loadScene(kGameScene); }
+void GameManager::loadGameScene() {
+    Engine::current().loadScene(kGameScene);
+}
 
 void GameManager::Restart() {
     SaveLoadSystem* save = SaveLoadSystem::instance.get();
     AdvertisementManager* ads = BrennoxSDK::Advertisement;
     bool interstitial = save && ads && save->TimeDelay() > static_cast<float>(save->TimerGA) &&
-                        ads->IsInterstitialAvailable() && _PlayerSO && _PlayerSO->_LevelProgress >= kFirstLevelWithInterstitials;
+                        ads->IsInterstitialAvailable() && _PlayerSO &&
+                        _PlayerSO->_LevelProgress >= kFirstLevelWithInterstitials;
     if (!interstitial) {
         startRoutine(ButtonRestart());
         return;
@@ -218,15 +224,17 @@ void GameManager::FailVoid() {
     if (!_FailBG) return;
     Ref<UiImage> tintRef = tint;
     Color color = _Color;
-    tweenScale(_FailBG->transform(), Vec3::one(), 0.3f).ease(Ease::OutCubic).onComplete([this, tintRef, color] {
-        engine()
-            .tweens()
-            .value(&gameObject(), 0.0f, 0.99f, 0.6f,
-                   [tintRef, color](float a) {
-                       if (UiImage* t = tintRef.get()) t->color = color.withAlpha(a);
-                   })
-            .ease(Ease::OutCubic);
-    });
+    tweenScale(_FailBG->transform(), Vec3::one(), 0.3f)
+        .ease(Ease::OutCubic)
+        .onComplete([this, tintRef, color] {
+            engine()
+                .tweens()
+                .value(&gameObject(), 0.0f, 0.99f, 0.6f,
+                       [tintRef, color](float a) {
+                           if (UiImage* t = tintRef.get()) t->color = color.withAlpha(a);
+                       })
+                .ease(Ease::OutCubic);
+        });
 }
 
 void GameManager::RayCastFalse(UiImage* _Img) {

@@ -25,7 +25,7 @@ class ShootWeb;
 class SoundFX;
 
 class GameManager : public Component {
-public:
+  public:
     static Ref<GameManager> instance;
 
     Ref<Canvas> _CanvasSucess, _CanvasChest, _CanvasBonusChest;
@@ -78,7 +78,7 @@ public:
     void ColorTwin(UiImage* GO);
     void TwinButton(GameObject* GO);
 
-private:
+  private:
     void spinFans();
     void _ShineX(GameObject* GO);
     Routine PollRewarded(Ref<UiImage> image, std::shared_ptr<Sprite> has);

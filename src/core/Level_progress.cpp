@@ -122,7 +122,8 @@ void Level_progress::setUpIcons(int block) {
         ActStyle->sprite = _LevelsIcons[0];
     }
     if (NextStyle && !_LevelsIcons.empty())
-        NextStyle->sprite = _LevelsIcons[inside(_LevelsIcons, block + 1) ? static_cast<size_t>(block + 1) : 0];
+        NextStyle->sprite =
+            _LevelsIcons[inside(_LevelsIcons, block + 1) ? static_cast<size_t>(block + 1) : 0];
 }
 
 void Level_progress::setUpOffer(const PlayerSo& p) {
@@ -148,7 +149,8 @@ void Level_progress::setUpCells() {
     StepInt = Index;
     for (int i = 0; i < StepInt && i < static_cast<int>(_Steps.size()); ++i)
         if (UiImage* cell = _Steps[static_cast<size_t>(i)].get())
-            for (UiImage* img : cell->gameObject().getComponentsInChildren<UiImage>(true)) img->color = cellColor(1);
+            for (UiImage* img : cell->gameObject().getComponentsInChildren<UiImage>(true))
+                img->color = cellColor(1);
     if (StepInt >= static_cast<int>(_Steps.size())) return;
     UiImage* current = _Steps[static_cast<size_t>(StepInt)].get();
     if (!current) return;

@@ -18,7 +18,7 @@ namespace snap {
 class GameManager;
 
 class Level_progress : public Component {
-public:
+  public:
     static Ref<Level_progress> instance;
     static constexpr int kBlock = 5;
 
@@ -50,7 +50,7 @@ public:
     void AutoShootADS();
     void AutoShoot(bool Act);
 
-private:
+  private:
     void showCaption(UiText* shown);
     void setUpIcons(int block);
     void setUpOffer(const PlayerSo& p);

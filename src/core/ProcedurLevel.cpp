@@ -21,8 +21,9 @@ const TemplateRef* ProcedurLevel::current() const {
     const auto& list = tutorial ? _LevelArry->_Tutorials : _LevelArry->_Levels;
     int index = tutorial ? _Player->_TutorialLevel : _Player->_Level;
     if (index < 0 || index >= static_cast<int>(list.size())) {
-        log::error(std::string("level catalogue: no ") + (tutorial ? "tutorial" : "level") + " template at index " +
-                   std::to_string(index) + " (it has " + std::to_string(list.size()) + ")");
+        log::error(std::string("level catalogue: no ") + (tutorial ? "tutorial" : "level") +
+                   " template at index " + std::to_string(index) + " (it has " + std::to_string(list.size()) +
+                   ")");
         return nullptr;
     }
     return &list[static_cast<size_t>(index)];

@@ -11,7 +11,7 @@
 namespace snap {
 
 class ProcedurLevel : public Component {
-public:
+  public:
     bool _Test = false;
     Ref<GameObject> _WhiteLevel;  // the editor's stand-in course
     std::shared_ptr<PlayerSo> _Player;

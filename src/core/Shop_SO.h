@@ -16,9 +16,9 @@ struct Shop_SO {
     std::shared_ptr<Mesh> _mesh;          // the gun's or ball's model
     std::shared_ptr<Sprite> _Sprite;      // icon (gun progress, chest room)
     std::shared_ptr<Material> _Material;  // ball, rope, and the tile's look when bought
-    int _BuyActiv = 0;    // 1 when bought
-    int WasSelect = 0;    // 1 once the gun progress offered it and the offer ran out
-    int ChestSelect = 0;  // used by the chest room
+    int _BuyActiv = 0;                    // 1 when bought
+    int WasSelect = 0;                    // 1 once the gun progress offered it and the offer ran out
+    int ChestSelect = 0;                  // used by the chest room
     TypeShop _Type = TypeShop::Gun;
     std::string _Name;  // shown in the shop and the gun-progress panel
 

@@ -14,16 +14,21 @@ std::map<std::string, UiActions::Action>& actions() {
 }
 }  // namespace
 
-void UiActions::add(const std::string& name, Action action) { actions()[name] = std::move(action); }
+void UiActions::add(const std::string& name, Action action) {
+    actions()[name] = std::move(action);
+}
 
-bool UiActions::has(const std::string& name) { return actions().count(name) != 0; }
+bool UiActions::has(const std::string& name) {
+    return actions().count(name) != 0;
+}
 
 void UiActions::invoke(Button& button, const std::string& name) {
     auto it = actions().find(name);
     if (it != actions().end()) return it->second(button);
     static std::set<std::string> reported;
     if (reported.insert(name).second)
-        log::warning("button '" + button.gameObject().path() + "' names an unknown operation \"" + name + "\"");
+        log::warning("button '" + button.gameObject().path() + "' names an unknown operation \"" + name +
+                     "\"");
 }
 
 std::vector<std::string> UiActions::names() {

@@ -11,7 +11,7 @@ namespace snap {
 class Button;
 
 class UiActions {
-public:
+  public:
     using Action = std::function<void(Button&)>;
     static void add(const std::string& name, Action action);
     // Runs the named operation; an unknown name is reported once.

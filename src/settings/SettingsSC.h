@@ -4,7 +4,7 @@
 namespace snap {
 
 class SettingsSC {
-public:
+  public:
     // The haptic gate: true when the program starts; the panel writes it from "HapticOn".
     static bool _Vibrat;
 };

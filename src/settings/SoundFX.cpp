@@ -25,7 +25,9 @@ void SoundFX::reflect(Fields<SoundFX>& f) {
         .add("AC_NewDead", &SoundFX::AC_NewDead);
 }
 
-void SoundFX::Start() { Type = Haptics::platform() == "Android" ? HapticKind::LightImpact : HapticKind::Success; }
+void SoundFX::Start() {
+    Type = Haptics::platform() == "Android" ? HapticKind::LightImpact : HapticKind::Success;
+}
 
 void SoundFX::playOn(AudioSource* source, const Clip& clip) {
     if (source && clip) source->playOneShot(clip);

@@ -13,13 +13,14 @@
 namespace snap {
 
 class SoundFX : public Component {
-public:
+  public:
     using Clip = std::shared_ptr<const AudioClip>;
 
     Ref<AudioSource> _AS_Main;  // main effects
     Ref<AudioSource> _AS_Rope;  // rope and light effects
     Ref<AudioSource> _AS_Draw, _FXAS;
-    Clip _AC_Bulk, _AC_Shoot, _AC_Fin, _AC_Coin, _Dollar, _MagicBomb, _Rope, _Kick, _AC_Shop, _Hit, AC_NewDead;
+    Clip _AC_Bulk, _AC_Shoot, _AC_Fin, _AC_Coin, _Dollar, _MagicBomb, _Rope, _Kick, _AC_Shop, _Hit,
+        AC_NewDead;
     HapticKind Type = HapticKind::Success;
 
     static void reflect(Fields<SoundFX>& f);
@@ -34,7 +35,7 @@ public:
     // The rope clip on the rope source at a pitch from 0.7 to 3; no pulse.
     void SoundRope();
 
-private:
+  private:
     static void playOn(AudioSource* source, const Clip& clip);
 };
 

@@ -19,9 +19,13 @@ const bool kActions = [] {
 
 Ref<ShootWeb> ShootWeb::instance;
 
-void ShootWeb::reflect(Fields<ShootWeb>& f) { f.add("_TransPoolForCancel", &ShootWeb::_TransPoolForCancel); }
+void ShootWeb::reflect(Fields<ShootWeb>& f) {
+    f.add("_TransPoolForCancel", &ShootWeb::_TransPoolForCancel);
+}
 
-void ShootWeb::Awake() { instance = this; }
+void ShootWeb::Awake() {
+    instance = this;
+}
 
 void ShootWeb::OnDestroy() {
     if (instance.get() == this) instance.reset();

@@ -11,11 +11,11 @@
 namespace snap {
 
 class ShootWeb : public Component {
-public:
+  public:
     static Ref<ShootWeb> instance;
 
     std::vector<ShootPool> _Pool;
-    int _IntSub = 0;  // shots that ended this level (the one-tap pipeline counts them)
+    int _IntSub = 0;                      // shots that ended this level (the one-tap pipeline counts them)
     Ref<GameObject> _TransPoolForCancel;  // where released anchors are parked
 
     static void reflect(Fields<ShootWeb>& f);

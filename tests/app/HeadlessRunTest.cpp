@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "support/EngineFixture.h"
 #include "support/RunGame.h"
@@ -22,9 +24,19 @@ TEST(HeadlessRun, LoaderLoadsTheGameSceneAndTheDumpIsWritten) {
     EXPECT_EQ(s["frame"], 180);
     EXPECT_NEAR(s["time"].get<double>(), 3.0, 1e-3);
     ASSERT_TRUE(s["objects"].is_array());
-    bool sawLevel = false;
-    for (auto& o : s["objects"]) sawLevel |= o["path"] == "Level";
-    EXPECT_TRUE(sawLevel);
+    std::set<std::string> paths;
+    for (auto& o : s["objects"]) paths.insert(o["path"].get<std::string>());
+    EXPECT_TRUE(paths.count("GameManager") && paths.count("Canvas/CoinPanel/CoinText"));
+    EXPECT_TRUE(paths.count("Tutorial0")) << "a first launch plays the first tutorial course";
+    EXPECT_EQ(s["player"]["_TutorialLevel"], 0);
+    EXPECT_EQ(s["player"]["_Shop_SO"].size(), 18u);
+    EXPECT_EQ(s["prefs"]["Money"], 0) << "the record was saved on quit";
+    std::vector<std::string> calls;
+    for (auto& c : s["publisher"]) calls.push_back(c["call"].get<std::string>());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Advertisement.ShowBanner"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "CrossPromo.ShowInterstitial"), calls.end());
+    std::ifstream analytics(dir.path / "data/analytics.jsonl");
+    EXPECT_TRUE(analytics.good()) << "analytics events are appended to the data folder";
 }
 
 TEST(HeadlessRun, ACorruptStoreIsMovedAsideAndTheGameStartsAfresh) {

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "core/GameManager.h"
+#include "core/Level_progress.h"
+#include "core/SaveLoadSystem.h"
+#include "platform/Content.h"
+#include "platform/PrefStore.h"
+#include "platform/Rigidbody.h"
+#include "platform/UiSystem.h"
+#include "publisher/BrennoxSDK.h"
+#include "shooting/ShootWeb.h"
+#include "support/EngineFixture.h"
+
+using namespace snap;
+using snap::test::TempDir;
+
+namespace {
+
+// The real game scene over the real content, with a save store and the publisher's local
+// services answering fast.
+class GameScene : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::unique_ptr<Engine> engine;
+    std::shared_ptr<PlayerSo> record;
+    SaveLoadSystem* save = nullptr;
+
+    void SetUp() override {
+        engine = std::make_unique<Engine>(snap::test::testConfig(SNAPLINE_CONTENT_DIR));
+        engine->addService<Input>();
+        engine->exposeService<UiLayer>(engine->addService<UiSystem>());
+        engine->adoptService(PrefStore::open(dir.path / "prefs.db"));
+        BrennoxSDK::LaunchOptions o;
+        o.dataDir = dir.path;
+        o.headless = true;
+        o.settings.ads.initDelay = 0.1f;
+        o.settings.ads.loadDelay = 0.1f;
+        o.settings.ads.interstitialCloseAfter = 0.5f;
+        o.settings.ads.rewardedLength = 0.5f;
+        o.settings.crossPromo.squareDelay = 0.05f;
+        BrennoxSDK::launch(*engine, std::move(o));
+        record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
+        GameObject* keeper = engine->persistentScene().createObject("SaveLoad");
+        save = keeper->addComponent<SaveLoadSystem>();
+        save->_Player_SO = record;
+        save->ScenBool = true;
+        seconds(1);  // advertisements loaded
+    }
+    void TearDown() override { engine.reset(); }
+
+    void seconds(double s) {
+        for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) engine->frame(1 / 60.0f);
+    }
+    // A normal level after the tutorial.
+    void play(int level, int levelProgress) {
+        record->_TutorialLevel = 3;
+        record->_Level = level;
+        record->_LevelProgress = levelProgress;
+        engine->loadSceneNow(1);
+        seconds(0.05);
+    }
+    GameManager& gm() { return *GameManager::instance; }
+    Level_progress& bar() { return *Level_progress::instance; }
+    size_t calls(const std::string& name) { return BrennoxSDK::instance->calls().named(name).size(); }
+    float scaleOf(Ref<UiText>& t) { return t->transform().localScale().x; }
+};
+
+TEST_F(GameScene, TheBarFixesTheKindOfEachLevel) {
+    struct Case {
+        int level;
+        bool bonus, boss;
+        int award, shooting, playedCells;
+    };
+    for (Case c : {Case{2, false, false, 50, 0, 2}, Case{5, false, false, 50, 0, 0},
+                   Case{7, true, false, 50, 1, 2}, Case{9, false, true, 300, 0, 4}}) {
+        play(c.level, 10);
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        EXPECT_EQ(bar()._BonusActive, c.bonus);
+        EXPECT_EQ(bar()._BossLevel, c.boss);
+        EXPECT_EQ(gm()._FinishScoreInt, c.award);
+        EXPECT_EQ(record->_Shooting, c.shooting);
+        EXPECT_EQ(scaleOf(bar()._LevelBonusName), c.bonus ? 1 : 0);
+        EXPECT_EQ(scaleOf(bar()._LevelBossName), c.boss ? 1 : 0);
+        EXPECT_EQ(scaleOf(bar()._LevelTutorialName), 0);
+        EXPECT_EQ(bar()._BonusIcon->activeSelf(), c.level > 4);
+        Color played = bar()._ColorCell[1];
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(bar()._Steps[i]->color == played, i < c.playedCells) << "cell " << i;
+    }
+}
+
+TEST_F(GameScene, TutorialLevelsShowOnlyTheirCaptionAndCourse) {
+    record->_TutorialLevel = 1;
+    record->_Level = 7;
+    engine->loadSceneNow(1);
+    seconds(0.05);
+    EXPECT_NE(engine->find("Tutorial1"), nullptr) << "tutorial template 1 whatever _Level says";
+    EXPECT_EQ(scaleOf(bar()._LevelTutorialName), 1);
+    EXPECT_EQ(scaleOf(bar()._LevelBonusName), 0);
+    EXPECT_FALSE(bar()._BonusActive);
+    EXPECT_EQ(bar()._LevelGOMain->transform().localScale(), Vec3::zero())
+        << "no progress bar in the tutorial";
+}
+
+TEST_F(GameScene, AutoShootIsOfferedFromLevelSixOnNormalLevels) {
+    play(3, 5);
+    EXPECT_FALSE(bar().ForceButton->activeSelf());
+    play(3, 6);
+    EXPECT_TRUE(bar().ForceButton->activeSelf());
+    play(7, 6);
+    EXPECT_FALSE(bar().ForceButton->activeSelf()) << "never on a bonus level";
+    play(3, 6);
+    bar().AutoShootADS();
+    seconds(1);
+    EXPECT_EQ(record->_Shooting, 1) << "the reward switches to the one-tap web for this level";
+}
+
+TEST_F(GameScene, RestartShowsAnInterstitialOnlyWhenTheClockAndLevelAllow) {
+    play(3, 1);
+    seconds(40);
+    gm().Restart();
+    seconds(0.5);
+    EXPECT_EQ(calls("Advertisement.ShowInterstitial"), 0u) << "never at level 1";
+    EXPECT_EQ(engine->service<PrefStore>()->getInt("LevelProgress"), 1) << "the plain restart saves";
+
+    struct Case {
+        double sincePayout;
+        bool interstitial;
+    };
+    for (Case c : {Case{29, false}, Case{31, true}}) {
+        play(3, 4);
+        save->DelayTime = static_cast<float>(engine->clock().time());  // a rewarded video paid now
+        seconds(c.sincePayout);
+        size_t before = calls("Advertisement.ShowInterstitial");
+        record->_Money = 500 + static_cast<int>(c.sincePayout);
+        gm().Restart();
+        EXPECT_EQ(calls("Advertisement.ShowInterstitial") - before, c.interstitial ? 1u : 0u)
+            << c.sincePayout << " s";
+        EXPECT_EQ(engine->service<PrefStore>()->getInt("Money"), record->_Money)
+            << "saved before any advertisement";
+        Ref<GameManager> old = &gm();
+        seconds(1);
+        EXPECT_FALSE(old) << "the scene reloads either way";
+        EXPECT_TRUE(GameManager::instance);
+    }
+}
+
+TEST_F(GameScene, SquareRequestsFollowTheLevelNumber) {
+    for (int level : {4, 6}) {
+        play(3, level);
+        size_t before = calls("CrossPromo.ShowSquare");
+        gm().CloseHideSquare(true);
+        EXPECT_EQ(calls("CrossPromo.ShowSquare") - before, level == 6 ? 1u : 0u) << "level " << level;
+    }
+}
+
+TEST_F(GameScene, FailingTwiceChangesNothingMore) {
+    play(3, 4);
+    gm().FailVoid();
+    gm().FailVoid();
+    seconds(1.5);
+    EXPECT_EQ(calls("Analytics.level_fail"), 1u);
+    EXPECT_TRUE(gm()._FailCanvas->enabled());
+    EXPECT_EQ(gm()._FailBG->transform().localScale(), Vec3::one());
+    EXPECT_NEAR(gm()._DamgeImg->color.a, 0.99f, 1e-3) << "the screen turns to the damage tint";
+}
+
+TEST_F(GameScene, DelRopeReleasesEveryRopeOnTheObjectAndNoOther) {
+    play(3, 4);
+    ShootWeb& shooter = *ShootWeb::instance;
+    Scene& s = engine->scene();
+    auto body = [&](const char* name) { return s.createObject(name)->addComponent<Rigidbody>(); };
+    Rigidbody *a = body("A"), *b = body("B"), *wall = body("Wall");
+    auto slot = [&](Rigidbody* one, Rigidbody* two) {
+        ShootPool p;
+        p._RigidB1 = one;
+        p._RigidB2 = two;
+        for (auto& anchor : p._Spher) anchor = s.createObject("Anchor");
+        p._Spher[0]->transform().setPosition({0, 1, 5});
+        return p;
+    };
+    shooter._Pool = {slot(a, wall), slot(wall, a), slot(b, wall)};
+    auto parked = [&](int i) {
+        return shooter._Pool[static_cast<size_t>(i)]._Spher[0]->transform().position().z < -100;
+    };
+    gm().DelRope(s.createObject("Unroped"));
+    EXPECT_FALSE(parked(0) || parked(1) || parked(2)) << "an object no rope holds changes nothing";
+    gm().DelRope(&a->gameObject());
+    EXPECT_TRUE(parked(0) && parked(1)) << "both ropes on A are released";
+    EXPECT_FALSE(parked(2));
+}
+
+TEST_F(GameScene, CoinsAndLevelCaptionShowTheRecord) {
+    record->_Money = 120;
+    play(3, 7);
+    EXPECT_EQ(gm()._CoinText->text, "120");
+    EXPECT_EQ(gm().ActualLevel->text, "Level 7");
+    gm().CoinRefresh(5);
+    EXPECT_EQ(record->_Money, 125);
+    EXPECT_EQ(gm()._CoinText->text, "125");
+}
+
+}  // namespace
