@@ -21,6 +21,7 @@
 #include "platform/UiSystem.h"
 #include "platform/Window.h"
 #include "publisher/BrennoxSDK.h"
+#include "publisher/UiAdScreen.h"
 
 namespace snap {
 namespace {
@@ -227,6 +228,8 @@ int runGame(const Options& options) {
         publisher.settings = publisherSettings(engine);
         publisher.dataDir = engine.config().dataDir;
         publisher.headless = options.headless;
+        if (!options.headless && platform.window)
+            publisher.screen = std::make_unique<UiAdScreen>(engine, publisher.settings.BannerHeight);
         BrennoxSDK::launch(engine, std::move(publisher));
         if (engine.sceneCount() == 0) {
             log::error(options.contentDir.string() + "/scenes.json: expected a list of scenes, found none");
