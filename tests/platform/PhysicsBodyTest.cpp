@@ -225,4 +225,14 @@ TEST_F(PhysicsBodies, MovePositionCarriesKinematicBodiesAlongTheirPath) {
     EXPECT_LT(body(bystander).velocity().length(), 1);
 }
 
+TEST_F(PhysicsBodies, ForceAtAPositionAlsoTurnsTheBody) {
+    zeroGravity();
+    GameObject* b = sphere({0, 0, 0}, 0.5f, 2);
+    body(b).addForceAtPosition({0, 0, 4}, {1, 0, 0}, ForceMode::Impulse);
+    steps(1);
+    EXPECT_NEAR(body(b).velocity().z, 2, 1e-4f);
+    // Torque r x J = (1, 0, 0) x (0, 0, 4) = (0, -4, 0) on a solid ball's inertia 0.4 m r^2 = 0.2.
+    EXPECT_NEAR(body(b).angularVelocity().y, -4 / 0.2f, 0.05f);
+}
+
 }  // namespace
