@@ -54,8 +54,6 @@ struct BodyData {
     bool inWorld = false;
     bool dirty = true;
     int layer = 0;
-    // Kinematic bookkeeping: it moved in the last step and carries the implied velocity.
-    bool kinematicMoving = false;
     // Velocities before the solver ran in the last step (relative speed of new contacts).
     btVector3 preLinear{0, 0, 0};
     btVector3 preAngular{0, 0, 0};
@@ -212,7 +210,7 @@ struct PhysicsImpl {
     void step(float dt);
 
     // Step phases.
-    void followTransforms(float dt);
+    void followTransforms();
     void followLayers();
     void beforeSolve(float dt);
     void writeBackTransforms();

@@ -121,9 +121,15 @@ JointDrive FieldTraits<JointDrive>::parse(const Json& j, LoadContext& c) {
 
 PhysicsSettings PhysicsSettings::fromJson(const Json& j, const std::string& file) {
     if (!j.is_object()) throw DataError(file, "", "expected an object");
-    static const char* const kKeys[] = {
-        "gravity",       "solverIterations", "sleepLinearVelocity", "sleepAngularVelocity",
-        "touchDistance", "layers",           "ignoreCollisions",    "comment"};
+    static const char* const kKeys[] = {"gravity",
+                                        "solverIterations",
+                                        "sleepLinearVelocity",
+                                        "sleepAngularVelocity",
+                                        "touchDistance",
+                                        "layers",
+                                        "ignoreCollisions",
+                                        "comment",
+                                        "kinematicTeleportDistance"};
     for (auto& [key, value] : j.items())
         if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
             std::end(kKeys))
@@ -149,6 +155,7 @@ PhysicsSettings PhysicsSettings::fromJson(const Json& j, const std::string& file
     number("sleepLinearVelocity", s.sleepLinearVelocity, 0, 100);
     number("sleepAngularVelocity", s.sleepAngularVelocity, 0, 100);
     number("touchDistance", s.touchDistance, 0, 1);
+    number("kinematicTeleportDistance", s.kinematicTeleportDistance, 0, 1e6f);
     s.layers = LayerTable::fromJson(j, file);
     return s;
 }

@@ -459,7 +459,7 @@ void PhysicsImpl::step(float dt) {
     }
     flush();
     followLayers();
-    followTransforms(dt);
+    followTransforms();
     for (auto& j : joints) {
         j->feedback = btJointFeedback{};
         j->driveFeedback = btJointFeedback{};
@@ -492,30 +492,21 @@ void PhysicsImpl::followLayers() {
     }
 }
 
-void PhysicsImpl::followTransforms(float dt) {
+void PhysicsImpl::followTransforms() {
     for (auto& bp : bodies) {
         BodyData& b = *bp;
         Transform& t = b.owner->transform();
+        if (!t.hasChanged) continue;
         btRigidBody& rb = *b.rb;
-        if (!t.hasChanged) {
-            if (b.kinematicMoving) {
-                rb.setLinearVelocity(btVector3(0, 0, 0));
-                rb.setAngularVelocity(btVector3(0, 0, 0));
-                b.kinematicMoving = false;
-            }
-            continue;
-        }
         btTransform target = b.bodyPoseFor(t.position(), t.rotation());
-        if (b.owner->isKinematic()) {
-            // Moving kinematics carry the velocity of their move so they push what they meet.
-            btVector3 lin, ang;
-            btTransformUtil::calculateVelocity(rb.getWorldTransform(), target, dt, lin, ang);
-            rb.setLinearVelocity(lin);
-            rb.setAngularVelocity(ang);
-            b.kinematicMoving = true;
-        }
+        // A kinematic body keeps where it was as its interpolation pose: Bullet derives the
+        // velocity of the move from the two, so it pushes what it meets. Long jumps (parking an
+        // object far away) and dynamic bodies are teleports.
+        bool carries =
+            b.owner->isKinematic() && (target.getOrigin() - rb.getWorldTransform().getOrigin()).length() <=
+                                          settings.kinematicTeleportDistance;
         rb.setWorldTransform(target);
-        rb.setInterpolationWorldTransform(target);
+        if (!carries) rb.setInterpolationWorldTransform(target);
         rb.activate(true);
         if (b.inWorld) world->updateSingleAabb(&rb);
     }

@@ -36,6 +36,9 @@ struct PhysicsSettings {
     float sleepAngularVelocity = 0.3f;
     // Contact points closer than this (m) count as touching for enter events.
     float touchDistance = 0.01f;
+    // A kinematic body moved farther than this (m) in one step is teleported; shorter moves
+    // carry their velocity and push what they meet.
+    float kinematicTeleportDistance = 1.0f;
     LayerTable layers;
 
     // Reads content/physics.json (gravity, solverIterations, layers, ignoreCollisions);

@@ -58,11 +58,8 @@ void Rigidbody::setIsKinematic(bool kinematic) {
     if (kinematic == isKinematic_) return;
     isKinematic_ = kinematic;
     applyMaterialSettings();
-    if (body_) {
-        // A body turned dynamic starts from rest where its transform is now.
-        body_->kinematicMoving = false;
-        transform().hasChanged = true;
-    }
+    // A body turned dynamic starts from rest where its transform is now.
+    if (body_) transform().hasChanged = true;
 }
 void Rigidbody::setFreezeRotation(bool freeze) {
     freezeRotation_ = freeze;

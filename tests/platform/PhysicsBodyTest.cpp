@@ -174,4 +174,65 @@ TEST_F(PhysicsBodies, ColliderWithoutBodyIsStaticAndFollowsItsTransform) {
     EXPECT_EQ(hit->rigidbody, nullptr);
 }
 
+TEST_F(PhysicsBodies, MeshCollidersCatchBodiesAsTrianglesAndAsHulls) {
+    GameObject* ground = scene().createObject("Ground");
+    ground->addComponent<MeshCollider>()->setMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},
+                                                  {0, 2, 1, 0, 3, 2});
+    GameObject* rock = scene().createObject("Rock");
+    rock->transform().setPosition({0, 2, 0});
+    rock->addComponent<Rigidbody>();
+    auto* hull = rock->addComponent<MeshCollider>();
+    hull->setConvex(true);
+    hull->setMesh({{-0.5f, -0.5f, -0.5f},
+                   {0.5f, -0.5f, -0.5f},
+                   {0.5f, -0.5f, 0.5f},
+                   {-0.5f, -0.5f, 0.5f},
+                   {0, 0.5f, 0}},
+                  {});
+    steps(100);
+    EXPECT_NEAR(rock->transform().position().y, 0.5f, 0.05f);  // a pyramid resting on its base
+    auto hit = physics.raycast({2, 5, 2}, Vec3::down());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, ground->getComponent<Collider>());
+}
+
+TEST_F(PhysicsBodies, ADisabledColliderLetsWhatRestsOnItFall) {
+    GameObject* ground = floor();
+    GameObject* crate = box({0, 0.5f, 0}, {1, 1, 1});
+    steps(150);
+    ASSERT_TRUE(body(crate).isSleeping());
+    ground->getComponent<Collider>()->setEnabled(false);
+    steps(25);
+    EXPECT_LT(crate->transform().position().y, -0.5f);
+    ground->getComponent<Collider>()->setEnabled(true);
+    EXPECT_TRUE(physics.raycast({3, 5, 3}, Vec3::down()));
+}
+
+TEST_F(PhysicsBodies, MovePositionCarriesKinematicBodiesAlongTheirPath) {
+    zeroGravity();
+    GameObject* lift = box({0, 0, 0}, {2, 0.2f, 2});
+    body(lift).setIsKinematic(true);
+    GameObject* rider = box({5, 0, 0}, {0.5f, 0.5f, 0.5f}, 1, "Rider");
+    for (int i = 1; i <= 20; ++i) {
+        body(lift).movePosition({0.2f * i, 0, 0});
+        steps(1);
+    }
+    EXPECT_NEAR(lift->transform().position().x, 4, 1e-4f);
+    EXPECT_GT(body(rider).velocity().x, 5);  // struck by a lift moving at 10 m/s
+    body(lift).movePosition({0, 50, 0});     // parked far away: a teleport, not a 2,500 m/s swing
+    GameObject* bystander = box({0, 50, 2}, {1, 1, 1}, 1, "Bystander");
+    steps(2);
+    EXPECT_LT(body(bystander).velocity().length(), 1);
+}
+
+TEST_F(PhysicsBodies, ForceAtAPositionAlsoTurnsTheBody) {
+    zeroGravity();
+    GameObject* b = sphere({0, 0, 0}, 0.5f, 2);
+    body(b).addForceAtPosition({0, 0, 4}, {1, 0, 0}, ForceMode::Impulse);
+    steps(1);
+    EXPECT_NEAR(body(b).velocity().z, 2, 1e-4f);
+    // Torque r x J = (1, 0, 0) x (0, 0, 4) = (0, -4, 0) on a solid ball's inertia 0.4 m r^2 = 0.2.
+    EXPECT_NEAR(body(b).angularVelocity().y, -4 / 0.2f, 0.05f);
+}
+
 }  // namespace

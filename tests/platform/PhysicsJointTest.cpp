@@ -200,4 +200,25 @@ TEST_F(PhysicsJoints, ConnectedBodiesDoNotCollideUnlessAsked) {
     EXPECT_GT(distance(a->transform().position(), b->transform().position()), 0.6f);
 }
 
+TEST_F(PhysicsJoints, AutoConfiguredSpringPullsBackToWhereItStarted) {
+    zeroGravity();
+    GameObject* b = sphere({3, 2, 1}, 0.1f);
+    auto* s = b->addComponent<SpringJoint>();
+    s->setSpring(40);
+    s->setDamper(2);
+    steps(1);
+    EXPECT_NEAR(distance(s->connectedAnchor(), Vec3{3, 2, 1}), 0, 1e-4f);  // the world point it started at
+    body(b).setVelocity({5, 0, 0});
+    steps(200);
+    EXPECT_NEAR(distance(b->transform().position(), Vec3{3, 2, 1}), 0, 0.02f);
+}
+
+TEST_F(PhysicsPole, AngularLimitsHoldWithoutDrives) {
+    joint->setAngularMotion(JointMotion::Limited, JointMotion::Limited, JointMotion::Limited);
+    joint->setAngularLimits(-10, 10, 10, 10);
+    steps(100);
+    EXPECT_LT(tilt(), 12);
+    EXPECT_GT(tilt(), 5);  // it did lean into the limit
+}
+
 }  // namespace

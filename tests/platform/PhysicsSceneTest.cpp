@@ -58,6 +58,18 @@ TEST_F(PhysicsSandbox, LayersComeFromContent) {
     EXPECT_EQ(physics.mask({"Enemy", "Ground"}).bits, (1u << 9) | (1u << 10));
 }
 
+TEST_F(PhysicsSandbox, RagdollGoesLimpWhenItsDrivesDropTo0_01) {
+    steps(50);
+    for (ConfigurableJoint* j : engine.scene().findObjectsOfType<ConfigurableJoint>()) {
+        j->setAngularXDrive({0.01f, 0, 0.01f});
+        j->setAngularYZDrive({0.01f, 0, 0.01f});
+    }
+    steps(150);
+    EXPECT_LT(part("Ragdoll/Pelvis/Chest/Head")->transform().position().y, 0.6f);
+    for (Rigidbody* rb : engine.scene().findObjectsOfType<Rigidbody>())
+        EXPECT_GT(rb->transform().position().y, -0.1f) << rb->gameObject().name() << " sank into the floor";
+}
+
 struct BadSettings {
     const char* json;
     const char* path;  // where the message must point
