@@ -36,7 +36,8 @@ Sdf box(Vec2 c, Vec2 half, float radius = 0) {
 Sdf capsule(Vec2 a, Vec2 b, float r) {
     return [=](Vec2 p) {
         Vec2 pa = p - a, ba = b - a;
-        float h = clamp01(dot2(pa, ba) / dot2(ba, ba));
+        float l2 = dot2(ba, ba);
+        float h = l2 > 1e-12f ? clamp01(dot2(pa, ba) / l2) : 0;
         return len(pa - ba * h) - r;
     };
 }
@@ -222,9 +223,9 @@ void ball(Painter& p) {
 }
 
 void rope(Painter& p) {
-    Sdf line = capsule({0.1f, 0.5f}, {0.1f, 0.5f}, 0.06f);
     const int steps = 16;
     Vec2 prev{0.12f, 0.5f};
+    Sdf line = circle(prev, 0.06f);
     for (int i = 1; i <= steps; ++i) {
         float t = static_cast<float>(i) / steps;
         Vec2 next{0.12f + 0.76f * t, 0.5f + 0.18f * std::sin(t * 2 * kPi)};

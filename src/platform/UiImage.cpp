@@ -122,7 +122,9 @@ void UiImage::drawSliced(UiMesh& mesh, const UiRect& r, Color c) const {
     Vec2 sz = r.size();
     float fx = l + rt > sz.x && l + rt > 0 ? sz.x / (l + rt) : 1;
     float fy = bo + t > sz.y && bo + t > 0 ? sz.y / (bo + t) : 1;
-    l *= fx, rt *= fx, bo *= fy, t *= fy;
+    // One factor for both axes keeps rounded corners round on a thin bar.
+    float f = std::min(fx, fy);
+    l *= f, rt *= f, bo *= f, t *= f;
     const float xs[4] = {r.min.x, r.min.x + l, r.max.x - rt, r.max.x};
     const float ys[4] = {r.min.y, r.min.y + bo, r.max.y - t, r.max.y};
     Vec2 du = (uv.max - uv.min);
@@ -163,6 +165,13 @@ void UiImage::drawFilled(UiMesh& mesh, const UiRect& r, Color c) const {
             mesh.fan(pts, uvs, c);
             return;
         }
+    }
+    // A bar sprite with a border keeps both rounded ends: the fill is the sprite sliced into the
+    // filled part rather than the sprite cut off.
+    if (sprite &&
+        (sprite->border.x > 0 || sprite->border.z > 0 || sprite->border.y > 0 || sprite->border.w > 0)) {
+        drawSliced(mesh, part, c);
+        return;
     }
     mesh.quad(part, uvAt(r, uv, {part.min.x, part.max.y}), uvAt(r, uv, {part.max.x, part.min.y}), c);
 }

@@ -7,6 +7,9 @@
 namespace snap {
 
 __attribute__((weak)) void Tween::kill(bool) {}
+__attribute__((weak)) bool Tween::active() const {
+    return false;
+}
 __attribute__((weak)) Tween TweenManager::to(const Object*, std::function<float()>,
                                              std::function<void(float)>, float, float) {
     return {};
