@@ -144,3 +144,14 @@ TEST_F(UiLayoutTest, PreserveAspectFitsTheSpriteInsideTheRect) {
 }
 
 }  // namespace snap::test
+
+namespace snap::test {
+
+TEST_F(UiLayoutTest, RendererFindsTheUiThroughItsLayerInterface) {
+    engine.exposeService<UiLayer>(ui);
+    ASSERT_EQ(engine.service<UiLayer>(), &ui);
+    image(canvas, "Img", {}, {10, 10});
+    EXPECT_EQ(engine.service<UiLayer>()->buildDrawList(engine, {1080, 1920}).vertices.size(), 4u);
+}
+
+}  // namespace snap::test
