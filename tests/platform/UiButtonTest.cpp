@@ -108,3 +108,22 @@ TEST_F(UiButtonTest, PressedButtonTintsItsImage) {
 }
 
 }  // namespace snap::test
+
+namespace snap::test {
+
+TEST_F(UiButtonTest, PressPunchesTheScaleAndRepeatedTapsDoNotCreep) {
+    Transform& t = button->transform();
+    press(kCentre, PointerEvent::Phase::Down);
+    frames(3);
+    EXPECT_GT(std::fabs(t.localScale().x - 1), 0.01f);  // springing
+    press(kCentre, PointerEvent::Phase::Up);
+    for (int i = 0; i < 5; ++i) {
+        tap(kCentre);
+        frames(2);
+    }
+    frames(30);
+    EXPECT_NEAR(t.localScale().x, 1, 1e-4f);
+    EXPECT_NEAR(t.localScale().y, 1, 1e-4f);
+}
+
+}  // namespace snap::test
