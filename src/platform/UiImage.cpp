@@ -82,7 +82,7 @@ std::vector<Vec2> radialFan(const UiRect& r, float a0, float sweep) {
 }  // namespace
 
 UiRect UiImage::drawnRect(const UiRect& rect) const {
-    if (!preserveAspect || !sprite || type == ImageType::Sliced) return rect;
+    if (!preserveAspect || !sprite || imageType == ImageType::Sliced) return rect;
     Vec2 px = sprite->pixelSize();
     Vec2 sz = rect.size();
     if (px.x <= 0 || px.y <= 0 || sz.x <= 0 || sz.y <= 0) return rect;
@@ -97,7 +97,7 @@ void UiImage::draw(UiMesh& mesh, const UiRect& rect, float alpha) const {
     if (c.a <= 0) return;
     mesh.use(materialOf(sprite.get()));
     UiRect r = drawnRect(rect);
-    switch (type) {
+    switch (imageType) {
         case ImageType::Simple: {
             SpriteUv uv = uvOf(sprite.get());
             mesh.quad(r, uv.min, uv.max, c);
@@ -180,7 +180,7 @@ void UiImage::reflect(Fields<UiImage>& f) {
     f.add("sprite", &UiImage::sprite)
         .add("color", &UiImage::color)
         .add("raycastTarget", &UiImage::raycastTarget)
-        .add("type", &UiImage::type)
+        .add("imageType", &UiImage::imageType)
         .add("fillMethod", &UiImage::fillMethod)
         .add("fillOrigin", &UiImage::fillOrigin)
         .add("fillAmount", &UiImage::fillAmount, 0.0f, 1.0f)

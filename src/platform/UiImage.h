@@ -29,7 +29,7 @@ class UiImage : public Component {
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
     bool raycastTarget = true;
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     FillOrigin fillOrigin = FillOrigin::Left;
     float fillAmount = 1;

@@ -207,4 +207,14 @@ bool UiSystem::screenCorners(Engine& engine, const GameObject& object, Vec2 (&co
     return false;
 }
 
+bool UiSystem::screenToLocal(Engine& engine, const GameObject& object, Vec2 screenPoint, Vec2& local) {
+    for (const Element& e : layout(engine)) {
+        if (e.object != &object) continue;
+        if (!e.toScreen.invertible()) return false;
+        local = e.toScreen.inverse().apply(screenPoint);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace snap

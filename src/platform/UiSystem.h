@@ -60,6 +60,12 @@ class UiSystem : public UiLayer {
     // when it is not under an active canvas.
     bool screenCorners(Engine& engine, const GameObject& object, Vec2 (&corners)[4]);
 
+    // A screen point in an object's own space (y-up, its pivot at the origin): where a child
+    // anchored at that pivot must be placed (anchoredPosition) to appear under the point, e.g. a
+    // "+50" popping where an enemy fell. False when the object is not on an active canvas or
+    // is scaled to nothing.
+    bool screenToLocal(Engine& engine, const GameObject& object, Vec2 screenPoint, Vec2& local);
+
     const UiDrawList& drawList() const { return list_; }
 
   private:

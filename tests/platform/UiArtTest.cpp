@@ -97,7 +97,7 @@ class UiPictureTest : public UiTest {
         UiImage* img = image(parent, name, pos, size, c);
         img->sprite = icons::sprite(name);
         img->preserveAspect = true;
-        if (img->sprite->border.x > 0) img->type = ImageType::Sliced, img->preserveAspect = false;
+        if (img->sprite->border.x > 0) img->imageType = ImageType::Sliced, img->preserveAspect = false;
         return img;
     }
     GameObject* button(const std::string& text, const std::string& icon, Vec2 pos, Vec2 size, Color c) {
@@ -119,7 +119,7 @@ class UiPictureTest : public UiTest {
         label(canvas, "LEVEL 12", 110, {0, 560}, {900, 140});
         UiImage* barBg = sprite(canvas, "ui/bar_bg", {0, 450}, {700, 60});
         UiImage* fill = sprite(&barBg->gameObject(), "ui/bar_fill", {}, {690, 50}, Color::hex(0x4CD964));
-        fill->type = ImageType::Filled;
+        fill->imageType = ImageType::Filled;
         fill->fillAmount = 0.6f;
         // The shop panel with every icon.
         UiImage* panel = sprite(canvas, "ui/panel", {0, -60}, {940, 820});
@@ -135,7 +135,7 @@ class UiPictureTest : public UiTest {
         sprite(&panel->gameObject(), "ui/circle", {0, -290}, {150, 150}, Color{0, 0, 0, 0.25f});
         UiImage* timer =
             sprite(&panel->gameObject(), "ui/circle", {0, -290}, {130, 130}, Color::hex(0xFF4B4B));
-        timer->type = ImageType::Filled;
+        timer->imageType = ImageType::Filled;
         timer->fillMethod = FillMethod::Radial360;
         timer->fillOrigin = FillOrigin::Top;
         timer->fillAmount = 0.7f;

@@ -18,7 +18,7 @@ constexpr Vec2 kSize{400, 250};
 
 TEST_P(UiFillTest, DrawnAreaIsTheFillShareOfTheRect) {
     UiImage* img = image(canvas, "Bar", {}, kSize);
-    img->type = ImageType::Filled;
+    img->imageType = ImageType::Filled;
     img->fillMethod = GetParam().method;
     img->fillOrigin = GetParam().origin;
     img->fillClockwise = GetParam().clockwise;
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, UiFillTest,
 
 TEST_F(UiTest, FillGrowsFromItsOrigin) {
     UiImage* img = image(canvas, "Bar", {}, {400, 100});
-    img->type = ImageType::Filled;
+    img->imageType = ImageType::Filled;
     img->fillAmount = 0.25f;
     // From the left: the drawn part spans x 340..440 on screen (rect 340..740).
     const UiDrawList& l = ui.buildDrawList(engine, {1080, 1920});

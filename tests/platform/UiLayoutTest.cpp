@@ -121,7 +121,7 @@ TEST_F(UiLayoutTest, SlicedImageKeepsItsBorderAtPixelSize) {
     sprite->border = {30, 30, 30, 30};
     UiImage* img = image(canvas, "Button", {}, {600, 200});
     img->sprite = sprite;
-    img->type = ImageType::Sliced;
+    img->imageType = ImageType::Sliced;
     const UiDrawList& list = ui.buildDrawList(engine, {1080, 1920});
     ASSERT_EQ(list.vertices.size(), 36u);  // nine quads
     // The first quad is the lower-left corner: 30x30 px, uv 0..0.3 of the image.
