@@ -64,10 +64,26 @@ TEST_F(UiTest, TweenHelpersDriveGraphics) {
     tweenCount(*text, 100, 350, 0.5f, "{0} $");
     EXPECT_EQ(text->text, "100 $");
     tweenFade(*img, 0.25f, 0.5f);
-    frames(40);
+    tweenColor(*text, Color::red(), 0.5f);
+    auto* group = canvas->addComponent<CanvasGroup>();
+    tweenAlpha(*group, 0, 0.5f);
+    frames(15);
+    const int halfway = std::stoi(text->text);
+    EXPECT_GT(halfway, 100);
+    EXPECT_LT(halfway, 350);
+    frames(25);
     EXPECT_FLOAT_EQ(img->fillAmount, 0.5f);
     EXPECT_FLOAT_EQ(img->color.a, 0.25f);
+    EXPECT_EQ(text->color, Color::red());
+    EXPECT_FLOAT_EQ(group->alpha, 0);
     EXPECT_EQ(text->text, "350 $");
+    EXPECT_TRUE(
+        ui.buildDrawList(engine, {1080, 1920}).vertices.empty());  // the faded-out group draws nothing
+
+    // A tween of a destroyed text ends quietly.
+    tweenCount(*text, 0, 10, 1);
+    scene().destroy(&text->gameObject());
+    frames(70);
 }
 
 TEST(UiTweenFormat, CountReplacesEveryPlaceholder) {

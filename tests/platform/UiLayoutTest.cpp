@@ -155,3 +155,25 @@ TEST_F(UiLayoutTest, RendererFindsTheUiThroughItsLayerInterface) {
 }
 
 }  // namespace snap::test
+
+namespace snap::test {
+
+TEST_F(UiLayoutTest, TransformTweensFlySpinAndShrinkAnElement) {
+    GameObject* pop = element(canvas, "Pop", {}, {200, 100});
+    pop->addComponent<UiImage>();
+    tweenLocalMove(pop->transform(), {300, 400, 0}, 0.5f);  // reference pixels, y-up
+    tweenLocalRotate(pop->transform(), {0, 0, 90}, 0.5f);
+    frames(40);
+    auto c = corners(pop);
+    EXPECT_NEAR((c[0].x + c[2].x) / 2, 540 + 300, 1e-2f);
+    EXPECT_NEAR((c[0].y + c[2].y) / 2, 960 - 400, 1e-2f);
+    EXPECT_NEAR(std::fabs(c[2].y - c[0].y), 200, 1e-2f);  // standing on its side
+    EXPECT_EQ(ui.hitTest(engine, {540 + 300, 960 - 400 + 90}), pop);
+
+    tweenScale(pop->transform(), 0.0f, 0.3f);
+    frames(30);
+    EXPECT_EQ(ui.hitTest(engine, {540 + 300, 960 - 400}), nullptr);
+    EXPECT_NEAR(drawnArea(ui.buildDrawList(engine, {1080, 1920})), 0, 1e-3f);
+}
+
+}  // namespace snap::test

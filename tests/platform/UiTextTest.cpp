@@ -148,3 +148,21 @@ TEST(UiFont, MissingOrBrokenFontFileIsReportedByName) {
 }
 
 }  // namespace snap::test
+
+namespace snap::test {
+
+TEST_F(UiTest, MissingFontIsReportedOnceAndTextsDrawNothing) {
+    std::vector<std::string> lines;
+    auto old = log::setSink([&](log::Level, std::string_view m) { lines.emplace_back(m); });
+    Font::setDefaultPath("/nonexistent/fonts/Gone-Bold.ttf");
+    UiText* t = element(canvas, "Caption", {}, {600, 200})->addComponent<UiText>();
+    t->text = "LEVEL 1";
+    image(canvas, "Icon", {}, {50, 50});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ui.buildDrawList(engine, {1080, 1920}).vertices.size(), 4u);
+    Font::setDefaultPath("");
+    log::setSink(old);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Gone-Bold.ttf"), std::string::npos);
+}
+
+}  // namespace snap::test
