@@ -100,13 +100,14 @@ const UiDrawList& UiSystem::buildDrawList(Engine& engine, Vec2 screenSize) {
     screen_ = screenSize;
     screenSet_ = true;
     list_.clear();
-    for (const Element& e : layout(engine)) draw(e);
+    // One writer for the whole list, so neighbours that share an image share a batch.
+    UiMesh mesh(list_);
+    for (const Element& e : layout(engine)) draw(e, mesh);
     return list_;
 }
 
-void UiSystem::draw(const Element& e) {
+void UiSystem::draw(const Element& e, UiMesh& mesh) {
     if (e.alpha <= 0) return;
-    UiMesh mesh(list_);
     mesh.toScreen = e.toScreen;
     const Button* button = e.object->getComponent<Button>();
     for (auto& c : e.object->components()) {

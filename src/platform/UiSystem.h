@@ -29,6 +29,7 @@ class Component;
 class UiSlider;
 class GameObject;
 class Scene;
+class UiMesh;
 
 class UiSystem : public UiLayer {
   public:
@@ -73,7 +74,7 @@ class UiSystem : public UiLayer {
 
   private:
     void visit(GameObject& o, const Element& parent, std::vector<Element>& out);
-    void draw(const Element& e);
+    void draw(const Element& e, UiMesh& mesh);
     const Element* topmostAt(const std::vector<Element>& elements, Vec2 p) const;
     // The nearest Button, UiToggle or UiSlider at or above o, if it takes taps now.
     Component* controlFor(GameObject& o) const;
