@@ -15,10 +15,6 @@ namespace {
 constexpr uint8_t kOnEdge = 128;
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Symbols the game's texts use beyond Latin-1.
-constexpr char32_t kSymbols[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC,
-                                 0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2665, 0x2713, 0x221E};
-
 // Rounded or geometric bold faces, best first, in the usual Debian places.
 const char* const kCandidates[] = {
     "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
@@ -73,9 +69,9 @@ std::shared_ptr<Font> Font::load(const std::filesystem::path& file, FontSettings
 }
 
 void Font::buildInitialSet() {
+    // ASCII up front; the rest of Latin-1 and the symbols as texts first use them (each glyph
+    // costs about a millisecond to compute).
     for (char32_t c = 32; c < 127; ++c) addGlyph(c);
-    for (char32_t c = 160; c < 256; ++c) addGlyph(c);
-    for (char32_t c : kSymbols) addGlyph(c);
     addGlyph(kReplacement);
 }
 

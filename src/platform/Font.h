@@ -1,9 +1,9 @@
 // A TrueType font with a signed-distance glyph atlas, built with stb_truetype. The atlas holds
-// Latin-1 and the game's symbols from the first use; other code points are added on demand
-// while there is room. Distances are stored with the glyph edge at 128 (0.5 once normalised),
-// rising inward; one atlas pixel is kDistancePerPixel of normalised distance, so a shader
-// reads coverage as smoothstep around 0.5 and an outline of width w as the band [0.5 - w, 0.5].
-// Not here: text layout (UiText) and drawing (the renderer).
+// ASCII from the first use; any other code point the font has (Latin-1, the game's symbols)
+// is added the first time a text uses it, while there is room. Distances are stored with the glyph edge at
+// 128 (0.5 once normalised), rising inward; one atlas pixel is kDistancePerPixel of normalised distance, so a
+// shader reads coverage as smoothstep around 0.5 and an outline of width w as the band [0.5 - w, 0.5]. Not
+// here: text layout (UiText) and drawing (the renderer).
 #pragma once
 
 #include <filesystem>

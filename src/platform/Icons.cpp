@@ -36,7 +36,8 @@ Sdf box(Vec2 c, Vec2 half, float radius = 0) {
 Sdf capsule(Vec2 a, Vec2 b, float r) {
     return [=](Vec2 p) {
         Vec2 pa = p - a, ba = b - a;
-        float h = clamp01(dot2(pa, ba) / dot2(ba, ba));
+        float l2 = dot2(ba, ba);
+        float h = l2 > 1e-12f ? clamp01(dot2(pa, ba) / l2) : 0;
         return len(pa - ba * h) - r;
     };
 }
@@ -222,9 +223,9 @@ void ball(Painter& p) {
 }
 
 void rope(Painter& p) {
-    Sdf line = capsule({0.1f, 0.5f}, {0.1f, 0.5f}, 0.06f);
     const int steps = 16;
     Vec2 prev{0.12f, 0.5f};
+    Sdf line = circle(prev, 0.06f);
     for (int i = 1; i <= steps; ++i) {
         float t = static_cast<float>(i) / steps;
         Vec2 next{0.12f + 0.76f * t, 0.5f + 0.18f * std::sin(t * 2 * kPi)};
@@ -373,6 +374,30 @@ void panel(Painter& p, float corner) {
     p.fill(box({0.5f, 0.49f}, {0.43f, 0.43f}, corner * 0.9f), kWhite);
 }
 
+// A dimming sheet with a soft round hole in the middle (tutorial spotlights).
+void hole(Painter& p) {
+    p.fill(box({0.5f, 0.5f}, {0.6f, 0.6f}), Color::black());
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            float d = len(p.at(x, y) - Vec2{0.5f, 0.5f});
+            float keep = clamp01((d - 0.22f) / 0.06f);
+            p.px[static_cast<size_t>(y) * p.w + x] = p.px[static_cast<size_t>(y) * p.w + x] * keep;
+        }
+}
+
+// Sun rays behind a prize, fading outward.
+void rays(Painter& p) {
+    Vec2 c{0.5f, 0.5f};
+    const int count = 12;
+    for (int i = 0; i < count; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / count, w = kPi / count * 0.55f;
+        Vec2 d1{std::cos(a - w), std::sin(a - w)}, d2{std::cos(a + w), std::sin(a + w)};
+        p.paint(polygon({c, c + d1 * 0.75f, c + d2 * 0.75f}), [c](Vec2 q) {
+            return Color{1, 1, 1, 0.9f * clamp01(1 - len(q - c) / 0.5f)};
+        });
+    }
+}
+
 struct Entry {
     std::function<void(Painter&)> paint;
     bool sliced = false;
@@ -418,6 +443,8 @@ const std::map<std::string, Entry>& table() {
         {"ui/square", {[](Painter& p) {
              p.fill(box({0.5f, 0.5f}, {0.6f, 0.6f}), kWhite);
          }}},
+        {"ui/hole", {hole}},
+        {"ui/rays", {rays}},
     };
     return t;
 }

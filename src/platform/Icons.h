@@ -1,10 +1,10 @@
 // The game's own art, drawn in code: icons (coin, dollar, key, gun, ball, rope, chest, gear,
 // bag, list, gift, hand, arrow, lock, tick, play, star, skull) and interface sprites (rounded
 // buttons with a darker lower edge, a panel, a circle, a bar background and fill, a plain
-// square), rendered once on first use from antialiased distance shapes into RGBA images.
-// Names: "icons/<name>" and "ui/<name>"; designer data names them wherever a sprite is read
-// (the Sprite asset loader is registered here). Interface sprites are light grey so an
-// image's colour tints them; icons carry their own colours. Not here: files on disk.
+// square, a dimming sheet with a round hole, sun rays), rendered once on first use from antialiased distance
+// shapes into RGBA images. Names: "icons/<name>" and "ui/<name>"; designer data names them wherever a sprite
+// is read (the Sprite asset loader is registered here). Interface sprites are light grey so an image's colour
+// tints them; icons carry their own colours. Not here: files on disk.
 #pragma once
 
 #include <memory>

@@ -82,7 +82,7 @@ std::vector<Vec2> radialFan(const UiRect& r, float a0, float sweep) {
 }  // namespace
 
 UiRect UiImage::drawnRect(const UiRect& rect) const {
-    if (!preserveAspect || !sprite || type == ImageType::Sliced) return rect;
+    if (!preserveAspect || !sprite || imageType == ImageType::Sliced) return rect;
     Vec2 px = sprite->pixelSize();
     Vec2 sz = rect.size();
     if (px.x <= 0 || px.y <= 0 || sz.x <= 0 || sz.y <= 0) return rect;
@@ -97,7 +97,7 @@ void UiImage::draw(UiMesh& mesh, const UiRect& rect, float alpha) const {
     if (c.a <= 0) return;
     mesh.use(materialOf(sprite.get()));
     UiRect r = drawnRect(rect);
-    switch (type) {
+    switch (imageType) {
         case ImageType::Simple: {
             SpriteUv uv = uvOf(sprite.get());
             mesh.quad(r, uv.min, uv.max, c);
@@ -122,7 +122,9 @@ void UiImage::drawSliced(UiMesh& mesh, const UiRect& r, Color c) const {
     Vec2 sz = r.size();
     float fx = l + rt > sz.x && l + rt > 0 ? sz.x / (l + rt) : 1;
     float fy = bo + t > sz.y && bo + t > 0 ? sz.y / (bo + t) : 1;
-    l *= fx, rt *= fx, bo *= fy, t *= fy;
+    // One factor for both axes keeps rounded corners round on a thin bar.
+    float f = std::min(fx, fy);
+    l *= f, rt *= f, bo *= f, t *= f;
     const float xs[4] = {r.min.x, r.min.x + l, r.max.x - rt, r.max.x};
     const float ys[4] = {r.min.y, r.min.y + bo, r.max.y - t, r.max.y};
     Vec2 du = (uv.max - uv.min);
@@ -164,6 +166,13 @@ void UiImage::drawFilled(UiMesh& mesh, const UiRect& r, Color c) const {
             return;
         }
     }
+    // A bar sprite with a border keeps both rounded ends: the fill is the sprite sliced into the
+    // filled part rather than the sprite cut off.
+    if (sprite &&
+        (sprite->border.x > 0 || sprite->border.z > 0 || sprite->border.y > 0 || sprite->border.w > 0)) {
+        drawSliced(mesh, part, c);
+        return;
+    }
     mesh.quad(part, uvAt(r, uv, {part.min.x, part.max.y}), uvAt(r, uv, {part.max.x, part.min.y}), c);
 }
 
@@ -171,7 +180,7 @@ void UiImage::reflect(Fields<UiImage>& f) {
     f.add("sprite", &UiImage::sprite)
         .add("color", &UiImage::color)
         .add("raycastTarget", &UiImage::raycastTarget)
-        .add("imageType", &UiImage::type)
+        .add("imageType", &UiImage::imageType)
         .add("fillMethod", &UiImage::fillMethod)
         .add("fillOrigin", &UiImage::fillOrigin)
         .add("fillAmount", &UiImage::fillAmount, 0.0f, 1.0f)

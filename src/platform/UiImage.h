@@ -2,7 +2,8 @@
 // tinted by color. Simple stretches (optionally keeping the sprite's aspect), Sliced keeps the
 // sprite's nine-slice border at its pixel size, Filled shows fillAmount of the sprite:
 // horizontally, vertically, or radially through 360 degrees from fillOrigin, clockwise unless
-// told otherwise. raycastTarget makes it catch taps.
+// told otherwise (a bar sprite with a nine-slice border fills by slicing into the filled part,
+// so both of its rounded ends show). raycastTarget makes it catch taps.
 #pragma once
 
 #include <memory>
@@ -28,7 +29,7 @@ class UiImage : public Component {
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
     bool raycastTarget = true;
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     FillOrigin fillOrigin = FillOrigin::Left;
     float fillAmount = 1;

@@ -12,7 +12,9 @@
 #include "platform/Scene.h"
 #include "platform/UiImage.h"
 #include "platform/UiMesh.h"
+#include "platform/UiSlider.h"
 #include "platform/UiText.h"
+#include "platform/UiToggle.h"
 
 namespace snap {
 
@@ -98,13 +100,14 @@ const UiDrawList& UiSystem::buildDrawList(Engine& engine, Vec2 screenSize) {
     screen_ = screenSize;
     screenSet_ = true;
     list_.clear();
-    for (const Element& e : layout(engine)) draw(e);
+    // One writer for the whole list, so neighbours that share an image share a batch.
+    UiMesh mesh(list_);
+    for (const Element& e : layout(engine)) draw(e, mesh);
     return list_;
 }
 
-void UiSystem::draw(const Element& e) {
+void UiSystem::draw(const Element& e, UiMesh& mesh) {
     if (e.alpha <= 0) return;
-    UiMesh mesh(list_);
     mesh.toScreen = e.toScreen;
     const Button* button = e.object->getComponent<Button>();
     for (auto& c : e.object->components()) {
@@ -133,11 +136,32 @@ const UiSystem::Element* UiSystem::topmostAt(const std::vector<Element>& element
     return nullptr;
 }
 
-Button* UiSystem::buttonFor(const Element& e) const {
-    Button* b = e.object->getComponentInParent<Button>();
-    if (!b || !b->isActiveAndEnabled() || !b->interactable || !groupsInteractable(b->gameObject()))
-        return nullptr;
-    return b;
+Component* UiSystem::controlFor(GameObject& o) const {
+    for (Transform* t = &o.transform(); t; t = t->parent()) {
+        GameObject& g = t->gameObject();
+        Component* c = g.getComponent<Button>();
+        bool usable = c && static_cast<Button*>(c)->interactable;
+        if (!c) {
+            c = g.getComponent<UiToggle>();
+            usable = c && static_cast<UiToggle*>(c)->interactable;
+        }
+        if (!c) {
+            c = g.getComponent<UiSlider>();
+            usable = c && static_cast<UiSlider*>(c)->interactable;
+        }
+        if (!c || !c->isActiveAndEnabled()) continue;
+        // The nearest control takes the tap, even one that ignores it.
+        return usable && groupsInteractable(g) ? c : nullptr;
+    }
+    return nullptr;
+}
+
+void UiSystem::drag(Engine& engine, UiSlider& slider, Vec2 screenPoint) {
+    Vec2 local;
+    if (!screenToLocal(engine, slider.gameObject(), screenPoint, local)) return;
+    for (const Element& e : layout(engine))
+        if (e.object == &slider.gameObject() && e.rect.size().x > 0)
+            slider.setNormalized((local.x - e.rect.min.x) / e.rect.size().x);
 }
 
 GameObject* UiSystem::hitTest(Engine& engine, Vec2 p) {
@@ -153,10 +177,18 @@ void UiSystem::pointerDown(Engine& engine, PointerEvent& ev) {
     pressedBy_.erase(ev.pointerId);
     if (!hit) return;
     ev.takenByUi = true;
-    if (Button* b = buttonFor(*hit)) {
-        pressedBy_[ev.pointerId] = b;
-        b->press();
-    }
+    Component* c = controlFor(*hit->object);
+    if (!c) return;
+    pressedBy_[ev.pointerId] = c;
+    if (auto* b = dynamic_cast<Button*>(c)) b->press();
+    if (auto* s = dynamic_cast<UiSlider*>(c)) drag(engine, *s, ev.position);
+}
+
+void UiSystem::pointerMove(Engine& engine, PointerEvent& ev) {
+    if (taken_.count(ev.pointerId) && taken_[ev.pointerId]) ev.takenByUi = true;
+    auto it = pressedBy_.find(ev.pointerId);
+    if (it == pressedBy_.end()) return;
+    if (auto* s = dynamic_cast<UiSlider*>(it->second.get())) drag(engine, *s, ev.position);
 }
 
 void UiSystem::pointerUp(Engine& engine, PointerEvent& ev) {
@@ -164,36 +196,51 @@ void UiSystem::pointerUp(Engine& engine, PointerEvent& ev) {
     taken_.erase(ev.pointerId);
     auto it = pressedBy_.find(ev.pointerId);
     if (it == pressedBy_.end()) return;
-    Ref<Button> pressed = it->second;
+    Component* c = it->second.get();
     pressedBy_.erase(it);
-    Button* b = pressed.get();
-    if (!b) return;
+    if (!c) return;
+    if (auto* s = dynamic_cast<UiSlider*>(c)) {
+        drag(engine, *s, ev.position);
+        return;
+    }
     auto elements = layout(engine);
     const Element* hit = topmostAt(elements, ev.position);
-    b->release(hit && buttonFor(*hit) == b);
+    const bool over = hit && controlFor(*hit->object) == c;
+    if (auto* b = dynamic_cast<Button*>(c)) b->release(over);
+    if (auto* t = dynamic_cast<UiToggle*>(c); t && over) t->toggle();
 }
 
 void UiSystem::beginFrame(Engine& engine) {
     Input* input = engine.service<Input>();
     if (!input) return;
     for (PointerEvent& ev : input->pointerEvents()) {
-        if (ev.phase == PointerEvent::Phase::Down)
-            pointerDown(engine, ev);
-        else if (ev.phase == PointerEvent::Phase::Up)
-            pointerUp(engine, ev);
-        else if (taken_.count(ev.pointerId) && taken_[ev.pointerId])
-            ev.takenByUi = true;
+        switch (ev.phase) {
+            case PointerEvent::Phase::Down:
+                pointerDown(engine, ev);
+                break;
+            case PointerEvent::Phase::Move:
+                pointerMove(engine, ev);
+                break;
+            case PointerEvent::Phase::Up:
+                pointerUp(engine, ev);
+                break;
+        }
     }
 }
 
 bool UiSystem::click(GameObject& object) {
     if (!object.activeInHierarchy()) return false;
-    Button* b = object.getComponentInParent<Button>();
-    if (!b || !b->isActiveAndEnabled() || !b->interactable || !groupsInteractable(b->gameObject()))
-        return false;
-    b->press();
-    b->release(true);
-    return true;
+    Component* c = controlFor(object);
+    if (auto* b = dynamic_cast<Button*>(c)) {
+        b->press();
+        b->release(true);
+        return true;
+    }
+    if (auto* t = dynamic_cast<UiToggle*>(c)) {
+        t->toggle();
+        return true;
+    }
+    return false;
 }
 
 bool UiSystem::screenCorners(Engine& engine, const GameObject& object, Vec2 (&corners)[4]) {
@@ -202,6 +249,16 @@ bool UiSystem::screenCorners(Engine& engine, const GameObject& object, Vec2 (&co
         const UiRect& r = e.rect;
         const Vec2 local[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
         for (int i = 0; i < 4; ++i) corners[i] = e.toScreen.apply(local[i]);
+        return true;
+    }
+    return false;
+}
+
+bool UiSystem::screenToLocal(Engine& engine, const GameObject& object, Vec2 screenPoint, Vec2& local) {
+    for (const Element& e : layout(engine)) {
+        if (e.object != &object) continue;
+        if (!e.toScreen.invertible()) return false;
+        local = e.toScreen.inverse().apply(screenPoint);
         return true;
     }
     return false;

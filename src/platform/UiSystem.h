@@ -3,10 +3,11 @@
 // Drawing order: canvases by sortOrder, then the hierarchy depth-first (parent before its
 // children, siblings in order); taps test the same elements in reverse. A graphic catches a
 // tap when its raycastTarget is set, it is enabled on an active object, and no CanvasGroup
-// above it has blocksRaycasts off. The press goes to the nearest Button at or above the
-// caught element (when every CanvasGroup above is interactable); its click fires when the same
-// pointer comes up over the same button. Presses a UI element caught are marked takenByUi so
-// game code ignores them.
+// above it has blocksRaycasts off. The press goes to the nearest control (Button, UiToggle,
+// UiSlider) at or above the caught element, when it and every CanvasGroup above are
+// interactable: a button clicks and a toggle flips when the same pointer comes up over it
+// again; a slider follows the pointer until it comes up. Pointer events a UI element caught
+// (the Down and the same pointer's Moves and Up) are marked takenByUi so game code ignores them.
 // Expose it to the renderer with engine.exposeService<UiLayer>(ui). Not here: GL, masks.
 #pragma once
 
@@ -24,8 +25,11 @@ namespace snap {
 
 class Button;
 class Canvas;
+class Component;
+class UiSlider;
 class GameObject;
 class Scene;
+class UiMesh;
 
 class UiSystem : public UiLayer {
   public:
@@ -60,21 +64,30 @@ class UiSystem : public UiLayer {
     // when it is not under an active canvas.
     bool screenCorners(Engine& engine, const GameObject& object, Vec2 (&corners)[4]);
 
+    // A screen point in an object's own space (y-up, its pivot at the origin): where a child
+    // anchored at that pivot must be placed (anchoredPosition) to appear under the point, e.g. a
+    // "+50" popping where an enemy fell. False when the object is not on an active canvas or
+    // is scaled to nothing.
+    bool screenToLocal(Engine& engine, const GameObject& object, Vec2 screenPoint, Vec2& local);
+
     const UiDrawList& drawList() const { return list_; }
 
   private:
     void visit(GameObject& o, const Element& parent, std::vector<Element>& out);
-    void draw(const Element& e);
+    void draw(const Element& e, UiMesh& mesh);
     const Element* topmostAt(const std::vector<Element>& elements, Vec2 p) const;
-    Button* buttonFor(const Element& e) const;
+    // The nearest Button, UiToggle or UiSlider at or above o, if it takes taps now.
+    Component* controlFor(GameObject& o) const;
+    void drag(Engine& engine, UiSlider& slider, Vec2 screenPoint);
     void pointerDown(Engine& engine, PointerEvent& ev);
+    void pointerMove(Engine& engine, PointerEvent& ev);
     void pointerUp(Engine& engine, PointerEvent& ev);
 
     Vec2 screen_{1080, 1920};
     bool screenSet_ = false;
     UiDrawList list_;
-    std::unordered_map<int, Ref<Button>> pressedBy_;  // pointer id -> button it pressed
-    std::unordered_map<int, bool> taken_;             // pointer id -> its Down was caught
+    std::unordered_map<int, Ref<Component>> pressedBy_;  // pointer id -> control it pressed
+    std::unordered_map<int, bool> taken_;                // pointer id -> its Down was caught
 };
 
 }  // namespace snap

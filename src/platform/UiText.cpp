@@ -116,9 +116,20 @@ Font* UiText::resolveFont() {
     return font.get();
 }
 
-TextLayout UiText::layout(const UiRect& rect) {
+const TextLayout& UiText::layout(const UiRect& rect) {
     Font* f = resolveFont();
-    if (!f) return {};
+    LayoutKey key{text, fontSize, rect.min, rect.max, wrap, alignment, lineSpacing, bestFit, minFontSize, f};
+    if (!f) {
+        cache_ = {};
+    } else if (!(cacheKey_ == key)) {
+        cache_ = computeLayout(*f, rect);
+    }
+    cacheKey_ = std::move(key);
+    return cache_;
+}
+
+TextLayout UiText::computeLayout(Font& font, const UiRect& rect) const {
+    Font* f = &font;
     std::u32string chars = decodeUtf8(text);
     TextLayout best = layoutText(*f, chars, fontSize, rect, wrap, alignment, lineSpacing);
     if (!bestFit) return best;
@@ -142,7 +153,7 @@ TextLayout UiText::layout(const UiRect& rect) {
 
 void UiText::draw(UiMesh& mesh, const UiRect& rect, float alpha) {
     if (text.empty() || color.a * alpha <= 0) return;
-    TextLayout l = layout(rect);
+    const TextLayout& l = layout(rect);
     if (l.quads.empty()) return;
     UiMaterial m;
     m.image = &font->atlas();

@@ -64,13 +64,29 @@ class UiText : public Component {
     // Null: the UI's default font.
     std::shared_ptr<Font> font;
 
-    TextLayout layout(const UiRect& rect);
+    // Laid out again only when the text, its settings or the rect changed.
+    const TextLayout& layout(const UiRect& rect);
     void draw(UiMesh& mesh, const UiRect& rect, float alpha);
 
     static void reflect(Fields<UiText>& f);
 
   private:
+    struct LayoutKey {
+        std::string text;
+        float fontSize = 0;
+        Vec2 min, max;
+        bool wrap = false;
+        TextAlignment alignment{};
+        float lineSpacing = 0;
+        bool bestFit = false;
+        float minFontSize = 0;
+        const Font* font = nullptr;
+        bool operator==(const LayoutKey&) const = default;
+    };
     Font* resolveFont();
+    TextLayout computeLayout(Font& font, const UiRect& rect) const;
+    LayoutKey cacheKey_;
+    TextLayout cache_;
 };
 
 // Lays text out for a font at one size inside rect (wrapping at maxWidth when wrap is set).

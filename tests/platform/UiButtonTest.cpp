@@ -108,3 +108,74 @@ TEST_F(UiButtonTest, PressedButtonTintsItsImage) {
 }
 
 }  // namespace snap::test
+
+namespace snap::test {
+
+TEST_F(UiButtonTest, PressPunchesTheScaleAndRepeatedTapsDoNotCreep) {
+    Transform& t = button->transform();
+    press(kCentre, PointerEvent::Phase::Down);
+    frames(3);
+    EXPECT_GT(std::fabs(t.localScale().x - 1), 0.01f);  // springing
+    press(kCentre, PointerEvent::Phase::Up);
+    for (int i = 0; i < 5; ++i) {
+        tap(kCentre);
+        frames(2);
+    }
+    frames(30);
+    EXPECT_NEAR(t.localScale().x, 1, 1e-4f);
+    EXPECT_NEAR(t.localScale().y, 1, 1e-4f);
+}
+
+}  // namespace snap::test
+
+namespace snap::test {
+
+class UiControlTest : public UiTest {};
+
+TEST_F(UiControlTest, ToggleFlipsOnReleaseAndShowsItsCheckmark) {
+    UiImage* box = image(canvas, "Sound", {}, {120, 120});
+    auto* toggle = box->gameObject().addComponent<UiToggle>();
+    GameObject* tick = element(&box->gameObject(), "Tick", {}, {80, 80});
+    toggle->checkmark = tick;
+    std::vector<bool> heard;
+    toggle->onValueChanged.push_back([&](bool on) { heard.push_back(on); });
+    frames(1);
+    EXPECT_TRUE(tick->activeSelf());
+    tap({540, 960});
+    EXPECT_FALSE(toggle->isOn);
+    EXPECT_FALSE(tick->activeSelf());
+    EXPECT_TRUE(ui.click(box->gameObject()));
+    EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+    toggle->setIsOn(false, false);  // from code, quietly
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(UiControlTest, SliderFollowsTheDragAcrossItsRect) {
+    UiImage* track = image(canvas, "Volume", {}, {400, 40});  // screen x 340..740
+    auto* slider = track->gameObject().addComponent<UiSlider>();
+    slider->minValue = 0;
+    slider->maxValue = 10;
+    slider->wholeNumbers = true;
+    UiImage* fill = image(&track->gameObject(), "Fill", {}, {400, 40});
+    fill->raycastTarget = false;
+    fill->imageType = ImageType::Filled;
+    slider->fill = fill;
+    std::vector<float> heard;
+    slider->onValueChanged.push_back([&](float v) { heard.push_back(v); });
+
+    press({440, 960}, PointerEvent::Phase::Down);
+    EXPECT_EQ(slider->value, 3);  // a quarter of the way, rounded to whole numbers
+    input.pushPointer(
+        {PointerEvent::Phase::Move, {640, 900}, 0, false});  // off the track vertically: still dragging
+    frames(1);
+    EXPECT_EQ(slider->value, 8);
+    EXPECT_TRUE(input.pointerEvents()[0].takenByUi);
+    press({2000, 900}, PointerEvent::Phase::Up);
+    EXPECT_EQ(slider->value, 10);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 1);
+    EXPECT_EQ(heard, (std::vector<float>{3, 8, 10}));
+    press({100, 960}, PointerEvent::Phase::Move);  // no longer pressed: nothing moves
+    EXPECT_EQ(slider->value, 10);
+}
+
+}  // namespace snap::test

@@ -8,8 +8,10 @@
 #include "platform/Input.h"
 #include "platform/RectTransform.h"
 #include "platform/UiImage.h"
+#include "platform/UiSlider.h"
 #include "platform/UiSystem.h"
 #include "platform/UiText.h"
+#include "platform/UiToggle.h"
 #include "support/EngineFixture.h"
 
 namespace snap::test {

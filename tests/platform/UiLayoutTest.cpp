@@ -121,7 +121,7 @@ TEST_F(UiLayoutTest, SlicedImageKeepsItsBorderAtPixelSize) {
     sprite->border = {30, 30, 30, 30};
     UiImage* img = image(canvas, "Button", {}, {600, 200});
     img->sprite = sprite;
-    img->type = ImageType::Sliced;
+    img->imageType = ImageType::Sliced;
     const UiDrawList& list = ui.buildDrawList(engine, {1080, 1920});
     ASSERT_EQ(list.vertices.size(), 36u);  // nine quads
     // The first quad is the lower-left corner: 30x30 px, uv 0..0.3 of the image.
@@ -141,6 +141,39 @@ TEST_F(UiLayoutTest, PreserveAspectFitsTheSpriteInsideTheRect) {
     img->sprite = sprite;
     img->preserveAspect = true;
     EXPECT_NEAR(drawnArea(ui.buildDrawList(engine, {1080, 1920})), 100 * 100, 1);
+}
+
+}  // namespace snap::test
+
+namespace snap::test {
+
+TEST_F(UiLayoutTest, RendererFindsTheUiThroughItsLayerInterface) {
+    engine.exposeService<UiLayer>(ui);
+    ASSERT_EQ(engine.service<UiLayer>(), &ui);
+    image(canvas, "Img", {}, {10, 10});
+    EXPECT_EQ(engine.service<UiLayer>()->buildDrawList(engine, {1080, 1920}).vertices.size(), 4u);
+}
+
+}  // namespace snap::test
+
+namespace snap::test {
+
+TEST_F(UiLayoutTest, TransformTweensFlySpinAndShrinkAnElement) {
+    GameObject* pop = element(canvas, "Pop", {}, {200, 100});
+    pop->addComponent<UiImage>();
+    tweenLocalMove(pop->transform(), {300, 400, 0}, 0.5f);  // reference pixels, y-up
+    tweenLocalRotate(pop->transform(), {0, 0, 90}, 0.5f);
+    frames(40);
+    auto c = corners(pop);
+    EXPECT_NEAR((c[0].x + c[2].x) / 2, 540 + 300, 1e-2f);
+    EXPECT_NEAR((c[0].y + c[2].y) / 2, 960 - 400, 1e-2f);
+    EXPECT_NEAR(std::fabs(c[2].y - c[0].y), 200, 1e-2f);  // standing on its side
+    EXPECT_EQ(ui.hitTest(engine, {540 + 300, 960 - 400 + 90}), pop);
+
+    tweenScale(pop->transform(), 0.0f, 0.3f);
+    frames(30);
+    EXPECT_EQ(ui.hitTest(engine, {540 + 300, 960 - 400}), nullptr);
+    EXPECT_NEAR(drawnArea(ui.buildDrawList(engine, {1080, 1920})), 0, 1e-3f);
 }
 
 }  // namespace snap::test

@@ -80,7 +80,8 @@ void triangle(const UiBatch& batch, const UiVertex& a, const UiVertex& b, const 
                       static_cast<int>(std::ceil(std::max({a.position.y, b.position.y, c.position.y}))));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            Vec2 p{x + 0.5f, y + 0.5f};
+            // Nudged off the centre so an edge two triangles share covers each pixel once.
+            Vec2 p{x + 0.5f + 1e-3f, y + 0.5f + 2e-3f};
             float w0 = edge(b.position, c.position, p) / area, w1 = edge(c.position, a.position, p) / area;
             float w2 = 1 - w0 - w1;
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
