@@ -3,11 +3,15 @@
 #include <fstream>
 
 #include "app/ScriptedInput.h"
+#include "core/PlayerSo.h"
 #include "platform/Content.h"
+#include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PrefStore.h"
 #include "platform/StateDump.h"
+#include "publisher/BrennoxSDK.h"
 
 namespace snap {
 namespace {
@@ -47,7 +51,7 @@ struct Session {
 EngineConfig configFrom(const Options& o) {
     EngineConfig c;
     c.contentDir = o.contentDir;
-    c.dataDir = o.dataDir;
+    c.dataDir = resolveDataDir(o.dataDir);
     c.seed = o.seed;
     c.headless = o.headless;
     c.screenWidth = o.width;
@@ -59,6 +63,31 @@ void writeDump(Engine& engine, const std::filesystem::path& file) {
     std::ofstream out(file);
     out << StateDump::build(engine).dump(2) << "\n";
     if (!out) log::error("--dump-state: cannot write " + file.string());
+}
+
+// The player record by field name, and the whole preference store.
+void addDumpSections(PrefStore& prefs) {
+    StateDump::addSection("prefs", [&prefs](Engine&) { return prefs.dump(); });
+    StateDump::addSection("player", [](Engine& e) {
+        auto record = e.content().loadAsset<PlayerSo>(kPlayerRecordPath);
+        return dumpFields(*TypeRegistry::instance().find(typeid(PlayerSo)), record.get());
+    });
+}
+
+// content/publisher.json, overridden by publisher.json in the data folder.
+PublisherSettings publisherSettings(Engine& engine) {
+    const char* name = "publisher.json";
+    Json base = std::filesystem::exists(engine.content().root() / name) ? engine.content().readJson(name) : Json::object();
+    std::filesystem::path local = engine.config().dataDir / name;
+    if (!std::filesystem::exists(local)) return loadPublisherSettings(base, name, nullptr, "");
+    std::ifstream in(local);
+    Json overrides;
+    try {
+        overrides = Json::parse(in);
+    } catch (const Json::parse_error& e) {
+        throw DataError(local.string(), "", std::string("expected valid JSON (") + e.what() + ")");
+    }
+    return loadPublisherSettings(base, name, &overrides, local.string());
 }
 
 void runHeadless(Session& s) {
@@ -88,6 +117,13 @@ int runGame(const Options& options) {
         Session session{options, engine, nullptr, std::vector<bool>(options.screenshots.size(), false)};
         if (!options.script.empty()) session.script = &engine.addService<ScriptedInput>(std::move(steps));
         engine.addService<Input>();
+        PrefStore& prefs = engine.adoptService(PrefStore::open(prefStorePath(engine.config().dataDir)));
+        addDumpSections(prefs);
+        BrennoxSDK::LaunchOptions publisher;
+        publisher.settings = publisherSettings(engine);
+        publisher.dataDir = engine.config().dataDir;
+        publisher.headless = options.headless;
+        BrennoxSDK::launch(engine, std::move(publisher));
         if (engine.sceneCount() == 0) {
             log::error(options.contentDir.string() + "/scenes.json: expected a list of scenes, found none");
             return 2;

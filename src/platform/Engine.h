@@ -84,7 +84,10 @@ class Engine {
 
     template <class S, class... Args>
     S& addService(Args&&... args) {
-        auto s = std::make_unique<S>(std::forward<Args>(args)...);
+        return adoptService(std::make_unique<S>(std::forward<Args>(args)...));
+    }
+    template <class S>
+    S& adoptService(std::unique_ptr<S> s) {
         S& ref = *s;
         serviceByType_[std::type_index(typeid(S))] = s.get();
         services_.push_back(std::move(s));

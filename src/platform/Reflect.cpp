@@ -118,6 +118,16 @@ std::string assetPathOf(const void* asset) {
     return Content::current() ? Content::current()->pathOf(asset) : "";
 }
 
+Json dumpAsset(const std::type_info& type, const void* asset) {
+    std::string path = assetPathOf(asset);
+    if (!path.empty()) return path;
+    const TypeInfo* info = TypeRegistry::instance().find(type);
+    if (!info || !info->makeAsset) return Json();
+    Json out = Json::object();
+    for (const FieldInfo& f : info->fields) out[f.name] = f.dump(asset);
+    return out;
+}
+
 TypeRegistry& TypeRegistry::instance() {
     static TypeRegistry r;
     return r;

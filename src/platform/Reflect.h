@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
 
@@ -113,6 +114,7 @@ std::shared_ptr<void> loadAssetErased(Content& content, const std::type_info& ty
                                       LoadContext& ctx);
 // The content path an asset was loaded from ("" for inline ones).
 std::string assetPathOf(const void* asset);
+Json dumpAsset(const std::type_info& type, const void* asset);
 
 // How each field kind is read from JSON (parse, at load), made real (resolve, at instantiate)
 // and written back (dump).
@@ -302,7 +304,8 @@ struct FieldTraits<std::shared_ptr<T>> {
         return std::static_pointer_cast<T>(loadAssetErased(*c.content, typeid(T), j, c));
     }
     static Parsed resolve(const Parsed& p, const InstantiateContext&) { return p; }
-    static Json dump(const Parsed& p) { return p ? Json(assetPathOf(p.get())) : Json(); }
+    // Assets from files dump as their path; inline data assets as their fields.
+    static Json dump(const Parsed& p) { return p ? dumpAsset(typeid(T), p.get()) : Json(); }
 };
 
 // One field: compiles its JSON into a setter; dumps its current value.

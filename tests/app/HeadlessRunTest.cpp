@@ -27,6 +27,22 @@ TEST(HeadlessRun, LoaderLoadsTheGameSceneAndTheDumpIsWritten) {
     EXPECT_TRUE(sawLevel);
 }
 
+TEST(HeadlessRun, ACorruptStoreIsMovedAsideAndTheGameStartsAfresh) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "data");
+    std::ofstream(dir.path / "data/prefs.db") << std::string(4096, 'x');
+    GameRun run = runGame("--headless --data-dir data --quit-after 3 --dump-state s.json", dir.path);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("prefs.db"), std::string::npos) << "the move is reported:\n" << run.output;
+    int kept = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path / "data"))
+        kept += e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0;
+    EXPECT_EQ(kept, 1) << "the broken file is kept beside the fresh store";
+    nlohmann::json s = readJsonFile(dir.path / "s.json");
+    EXPECT_EQ(s["scene"], "Game");
+    EXPECT_EQ(s["prefs"]["Money"], 0) << "the fresh store holds the save made on quit";
+}
+
 TEST(HeadlessRun, BadArgumentsAndBrokenFilesExitWithTwoAndSayWhy) {
     TempDir dir;
     std::ofstream(dir.path / "bad.json") << R"([{"t": 1, "tapp": [1, 2]}])";
@@ -42,9 +58,9 @@ TEST(HeadlessRun, BadArgumentsAndBrokenFilesExitWithTwoAndSayWhy) {
     const Case cases[] = {
         {"--size 12", "--size"},
         {"--screenshot nonsense", "--screenshot"},
-        {"--headless --script missing.json", "missing.json"},
-        {"--headless --script bad.json", "bad.json: /0/tapp"},
-        {"--headless --content content", "scenes/L.json: /objects/0/components/0"},
+        {"--headless --data-dir data --script missing.json", "missing.json"},
+        {"--headless --data-dir data --script bad.json", "bad.json: /0/tapp"},
+        {"--headless --data-dir data --content content", "scenes/L.json: /objects/0/components/0"},
         {"--no-such-flag", "--no-such-flag"},
     };
     for (const Case& c : cases) {

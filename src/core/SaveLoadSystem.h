@@ -1,0 +1,54 @@
+// The save store: lives in the loader scene and for the whole run. It fixes the frame rate,
+// reads the preference store into the player record, loads the game scene while the loader bar
+// fills, writes the record back on pause, focus loss and quit (and when asked), and keeps the
+// interstitial pacing clock, whose threshold the remote configuration may change.
+#pragma once
+
+#include <memory>
+
+#include "core/PlayerSo.h"
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Reflect.h"
+
+namespace snap {
+
+class PrefStore;
+
+class SaveLoadSystem : public Component {
+  public:
+    static Ref<SaveLoadSystem> instance;
+
+    std::shared_ptr<PlayerSo> _Player_SO;
+    int TimerGA = 30;        // seconds between the pacing clock's reset and the next interstitial
+    bool StartBool = false;  // the start-of-run cross-promotion has been requested
+    bool ScenBool = false;   // true: neither read the store nor start the loader sequence
+    float DelayTime = 0;     // game time of the pacing clock's last reset
+    float _LerpTime = 4;     // speed of the loader bar's smoothing
+    float _LoadDelay = 2;    // seconds before the game scene starts loading
+    int _GameScene = 1;      // build index of the game scene
+
+    static void reflect(Fields<SaveLoadSystem>& f);
+
+    void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    void Save();
+    void Load();
+    void UpdateKey();
+    // Seconds of game time since DelayTime.
+    float TimeDelay() const;
+    // The loader bar's fill, 0 to 1 (drawn by the loader screen).
+    float barFill() const { return barFill_; }
+
+  private:
+    Routine LoaderSequence();
+    PrefStore* store() const;
+    float barFill_ = 0;
+};
+
+}  // namespace snap

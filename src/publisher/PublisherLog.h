@@ -1,0 +1,24 @@
+// Every call the game makes into the publisher layer, and what came back, in order: the
+// state dump's "publisher" section and the tests read it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Reflect.h"
+
+namespace snap {
+
+class PublisherLog {
+  public:
+    void record(double time, std::string call, Json detail = Json::object());
+    const Json& entries() const { return entries_; }
+    // The calls named so, in order.
+    std::vector<Json> named(const std::string& call) const;
+    void clear() { entries_ = Json::array(); }
+
+  private:
+    Json entries_ = Json::array();
+};
+
+}  // namespace snap
