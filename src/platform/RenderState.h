@@ -119,6 +119,7 @@ struct RenderState {
     std::vector<EffectVertex> effectVertices;
     std::vector<EffectDraw> effectDraws;
     int64_t frame = 0;
+    bool warnedBrokenUi = false;  // a broken UI list is reported once, not every frame
     uint64_t lastPresent = 0;
     FrameView fv;
 };

@@ -100,8 +100,11 @@ void drawUi(RenderState& s, Engine& engine, Vec2 screen, RenderStats& stats) {
     const UiDrawList& list = layer->buildDrawList(engine, screen);
     if (list.batches.empty() || list.indices.empty()) return;
     if (!validUiList(list)) {
+        if (s.warnedBrokenUi) return;
+        s.warnedBrokenUi = true;
         log::error(
-            "renderer: the UI draw list has an index or batch outside its buffers; UI skipped this frame");
+            "renderer: the UI draw list has an index or batch outside its buffers; the UI is not drawn while "
+            "it stays broken");
         return;
     }
     bindUiBuffers(s, list);
