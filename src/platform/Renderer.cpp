@@ -189,9 +189,12 @@ bool ensureTargets(RenderState& s, int w, int h, int samples, const Light* light
 }
 
 void drawWorld(RenderState& s, const Camera& cam, Vec2 screen, RenderStats& stats) {
+    const uint64_t start = SDL_GetPerformanceCounter();
     computeView(s, cam, screen);
     computeShadowView(s);
     gatherScene(s, stats);
+    stats.gatherMs = static_cast<float>((SDL_GetPerformanceCounter() - start) * 1000.0 /
+                                        static_cast<double>(SDL_GetPerformanceFrequency()));
     if (s.fv.shadows) {
         drawShadowPass(s, stats);
         glBindFramebuffer(GL_FRAMEBUFFER, s.target.drawFbo);
@@ -207,6 +210,10 @@ void drawWorld(RenderState& s, const Camera& cam, Vec2 screen, RenderStats& stat
 }  // namespace
 
 void Renderer::present(Engine& engine) {
+    if (settings_.drawEveryFrame) drawNow(engine);
+}
+
+void Renderer::drawNow(Engine& engine) {
     RenderState& s = *state_;
     if (!s.ready) return;
     const uint64_t start = SDL_GetPerformanceCounter();
@@ -233,10 +240,16 @@ void Renderer::present(Engine& engine) {
     glClearColor(cc.r, cc.g, cc.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (Camera* cam = Camera::main()) drawWorld(s, *cam, screen, stats);
+    auto msSince = [&](uint64_t t) {
+        return static_cast<float>((SDL_GetPerformanceCounter() - t) / freq * 1000.0);
+    };
+    stats.cpuMs = msSince(start);
     resolve(s.target);
     glBindFramebuffer(GL_FRAMEBUFFER, s.target.resolveFbo);
     glViewport(0, 0, w, h);
+    const uint64_t uiStart = SDL_GetPerformanceCounter();
     drawUi(s, engine, screen, stats);
+    stats.cpuMs += msSince(uiStart);
     if (settings_.presentToWindow && !window_.headless()) {
         IntSize d = window_.drawableSize();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.target.resolveFbo);
@@ -248,7 +261,7 @@ void Renderer::present(Engine& engine) {
         s.textures.evictUnused(s.frame, settings_.cacheKeepFrames);
         evictMeshes(s, settings_.cacheKeepFrames);
     }
-    stats.cpuMs = static_cast<float>((SDL_GetPerformanceCounter() - start) / freq * 1000.0);
+    stats.presentMs = msSince(start);
     stats_ = stats;
 }
 
