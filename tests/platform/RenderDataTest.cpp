@@ -11,7 +11,6 @@
 #include "support/EngineFixture.h"
 
 using namespace snap;
-using snap::test::EngineTest;
 
 namespace {
 
@@ -48,9 +47,8 @@ TEST(RenderMeshes, PrimitivesFaceOutwardAndHaveTheEditorSizes) {
     }
 }
 
-class RenderData : public EngineTest {
+class RenderData : public ::testing::Test {
   protected:
-    RenderData() : EngineTest() {}
     LoadContext ctx(const char* file = "test.json") { return LoadContext{file, "", &content(), {}, {}}; }
     Content& content() { return engine.content(); }
     // The message a broken description fails with.

@@ -146,7 +146,8 @@ TEST(RenderScreenshotsDeathTest, NoContextGivesAClearMessageAndNoCrash) {
             s.headless = true;
             auto w = Window::create(s, error);
             std::fprintf(stderr, "%s\n", error.c_str());
-            std::exit(w ? 1 : 0);
+            std::fflush(stderr);
+            std::_Exit(w ? 1 : 0);  // no exit-time leak report about the library's half-made state
         },
         ::testing::ExitedWithCode(0), "could not open an OpenGL ES 3.0 window");
 }
