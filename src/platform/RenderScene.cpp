@@ -37,6 +37,8 @@ InstanceData makeInstance(const Mat4& m) {
     // under any scale once the shader normalises.
     Vec3 c0 = column(m, 0), c1 = column(m, 1), c2 = column(m, 2);
     Vec3 n[3] = {cross(c1, c2), cross(c2, c0), cross(c0, c1)};
+    if (dot(n[2], c2) < 0)  // a mirrored transform: keep normals pointing out
+        for (Vec3& v : n) v = -v;
     for (int i = 0; i < 3; ++i) {
         d.normal[i * 3] = n[i].x;
         d.normal[i * 3 + 1] = n[i].y;
@@ -98,16 +100,17 @@ void addRenderer(RenderState& s, MeshRenderer& r, RenderStats& stats) {
     }
     InstanceData d = makeInstance(m);
     float dist = distance(centre, s.fv.cameraPos);
+    const bool mirrored = dot(cross(column(m, 0), column(m, 1)), column(m, 2)) < 0;
     for (size_t i = 0; i < subMeshCount(mesh); ++i) {
         const Material* mat = r.materialFor(i).get();
         if (visible) {
             MeshBatch& b =
-                (mat->blended() ? s.blended : s.opaque).get({&mesh, static_cast<uint32_t>(i), mat});
+                (mat->blended() ? s.blended : s.opaque).get({&mesh, static_cast<uint32_t>(i), mat, mirrored});
             b.instances.push_back(d);
             b.nearest = std::min(b.nearest, dist);
         }
         if (casts && !mat->blended())
-            s.casters.get({&mesh, static_cast<uint32_t>(i), nullptr}).instances.push_back(d);
+            s.casters.get({&mesh, static_cast<uint32_t>(i), nullptr, false}).instances.push_back(d);
     }
     if (visible)
         ++stats.instances;
@@ -381,8 +384,10 @@ void drawMeshBatches(RenderState& s, BatchSet& set, bool blended, RenderStats& s
                   [](const MeshBatch* a, const MeshBatch* b) { return a->nearest > b->nearest; });
     for (MeshBatch* b : order) {
         setMaterial(s, *b->material);
+        glFrontFace(b->mirrored ? GL_CCW : GL_CW);
         drawBatch(s, *b, stats);
     }
+    glFrontFace(GL_CW);
 }
 
 // ---- Lines, sprites and particles ----

@@ -150,6 +150,7 @@ Renderer::Renderer(Window& window, RendererSettings settings)
 }
 
 Renderer::~Renderer() {
+    Camera::setScreenSize({0, 0});  // later engines without a renderer use their configured size
     RenderState& s = *state_;
     destroyMeshes(s);
     s.textures.clear();

@@ -278,3 +278,17 @@ TEST_F(RenderPicture, SpritesFaceTheCameraAndParticlesBurstWhereTheyArePlayed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderPicture, MirroredObjectsStillShowTheirOutsideLit) {
+    Vec3 c = camera->worldToScreenPoint(crateCentre + Vec3{0, 0.5f, 0}, screen());  // the crate's top
+    frames();
+    Rgb plain = pixelAt(c);
+    crate->transform().setLocalScale({-1, 1, 1});
+    frames();
+    EXPECT_LE(pixelAt(c).distanceTo(plain), 12)
+        << "mirrored crate top " << pixelAt(c) << " against " << plain;
+}
+
+}  // namespace
