@@ -4,6 +4,27 @@
 // its elapsed time reaches the duration, writing the exact end value, then calls onComplete.
 // A tween whose target object is gone ends silently. Not here: the graphic-specific helpers
 // (image, text, sprite, material colours) which live beside those components and use to().
+//
+// Ticks and order, in detail:
+//   - A tween made now begins on the next update() (one made inside update(), for instance in
+//     an onComplete, on the update after that). It waits out its delay first; the time left
+//     over in the frame the delay ends counts toward the first play. When it begins it reads
+//     its start value through the getter.
+//   - Each update writes the eased value, then calls onUpdate. On the frame elapsed >= duration
+//     the last play writes its exact end value, onUpdate runs, then onComplete. Duration 0
+//     completes on the first update (after the delay). Zero-length plays advance one a frame.
+//   - loops(n, Restart) jumps back to the start for each play; loops(n, Yoyo) plays forward,
+//     then backward (the backward play mirrors the forward one in time), so an even n ends
+//     back at the start. n = -1 plays for ever (until killed).
+//   - kill() ends a tween where it is; kill(true) writes the end of its last play (for an
+//     endless tween, of the current play) and calls onComplete. A tween killed before it began
+//     reads its start first. Callbacks may start tweens and kill any tween, themselves too.
+//   - The target is checked before every write: once the object is destroyed the tween ends
+//     without calling its getter, setter or callbacks.
+//   - Punch: value(t) = start + amount * punchOffset(ease(t), vibrato, elasticity) (Ease.h), so
+//     it first moves toward start + amount, reaching it at the first swing's peak, and ends
+//     exactly at start. Vibrato counts the swings (half-oscillations); default 10, elasticity 1.
+//   - delayedCall runs its action at the end of each interval; onComplete after the last one.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +95,9 @@ class TweenManager {
     Tween value(const Object* target, Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> update);
     Tween value(const Object* target, Color from, Color to, float duration,
                 std::function<void(Color)> update);
+    // Euler angles in degrees: each axis turns the shortest way from where it is at the start.
+    Tween toAngles(const Object* target, std::function<Vec3()> get, std::function<void(Vec3)> set,
+                   Vec3 endDegrees, float duration);
     // Calls action after delay seconds; repeats times more (-1 for ever) at the same interval.
     Tween delayedCall(const Object* target, float delay, std::function<void()> action, int repeats = 0);
 
@@ -106,6 +130,9 @@ Tween tweenScale(Transform& t, float uniformEnd, float duration);
 // To Euler angles in degrees (shortest way per axis, like the editor's rotation fields).
 Tween tweenRotate(Transform& t, Vec3 worldEulerEnd, float duration);
 Tween tweenLocalRotate(Transform& t, Vec3 localEulerEnd, float duration);
+// To a rotation, along the shortest arc (slerp).
+Tween tweenRotate(Transform& t, Quat worldEnd, float duration);
+Tween tweenLocalRotate(Transform& t, Quat localEnd, float duration);
 // By degrees about a local axis, relative to where it is when the tween begins.
 Tween tweenRotateBy(Transform& t, Vec3 localAxis, float degrees, float duration);
 Tween tweenPunchScale(Transform& t, Vec3 amount, float duration, int vibrato = 10, float elasticity = 1);

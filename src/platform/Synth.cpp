@@ -1,0 +1,410 @@
+#include "platform/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace snap::synth {
+
+namespace {
+
+constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+// Filter cutoffs stay below this fraction of the sample rate to keep the filter stable.
+constexpr float kMaxCutoffFraction = 0.45f;
+
+// xorshift32: tiny, seedable, the same on every platform.
+class Noise {
+  public:
+    explicit Noise(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
+    float next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
+    }
+
+  private:
+    uint32_t state_;
+};
+
+// Topology-preserving state-variable filter (A. Simper, "Linear Trapezoidal Integrated SVF").
+class StateVariableFilter {
+  public:
+    float process(float x, Filter type, float cutoff, float q, float sampleRate) {
+        // tan() is the costly part: recompute only when the cutoff moved.
+        if (cutoff != lastCutoff_) {
+            const float fc = std::min(cutoff, kMaxCutoffFraction * sampleRate);
+            g_ = std::tan(std::numbers::pi_v<float> * fc / sampleRate);
+            lastCutoff_ = cutoff;
+        }
+        const float g = g_;
+        const float k = 1.0f / std::max(q, 0.05f);
+        const float a1 = 1.0f / (1.0f + g * (g + k));
+        const float a2 = g * a1;
+        const float a3 = g * a2;
+        const float v3 = x - ic2_;
+        const float v1 = a1 * ic1_ + a2 * v3;
+        const float v2 = ic2_ + a2 * ic1_ + a3 * v3;
+        ic1_ = 2 * v1 - ic1_;
+        ic2_ = 2 * v2 - ic2_;
+        switch (type) {
+            case Filter::LowPass:
+                return v2;
+            case Filter::BandPass:
+                return v1;
+            case Filter::HighPass:
+                return x - k * v1 - v2;
+            case Filter::None:
+                break;
+        }
+        return x;
+    }
+
+  private:
+    float ic1_ = 0;
+    float ic2_ = 0;
+    float g_ = 0;
+    float lastCutoff_ = -1;
+};
+
+float oscillator(Wave wave, float phase, Noise& noise) {
+    switch (wave) {
+        case Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case Wave::Triangle:
+            return 4 * std::abs(phase - 0.5f) - 1;
+        case Wave::Square:
+            return phase < 0.5f ? 1.0f : -1.0f;
+        case Wave::Saw:
+            return 2 * phase - 1;
+        case Wave::Noise:
+            return noise.next();
+    }
+    return 0;
+}
+
+// Exponential glide from a to b; u runs 0..1.
+float glide(float a, float b, float u) {
+    if (a == b) return a;
+    if (a <= 0 || b <= 0) return a + (b - a) * u;
+    return a * std::pow(b / a, std::clamp(u, 0.0f, 1.0f));
+}
+
+float envelope(const Layer& l, float t) {
+    const float attack = l.attack > 0 ? std::min(1.0f, t / l.attack) : 1.0f;
+    const float decay = l.decay > 0 && t > l.attack ? std::exp(-(t - l.attack) / l.decay) : 1.0f;
+    const float release = l.release > 0 ? std::clamp((l.length - t) / l.release, 0.0f, 1.0f) : 1.0f;
+    return attack * decay * release;
+}
+
+float tremolo(const Layer& l, float t) {
+    if (l.tremoloDepth <= 0) return 1.0f;
+    return 1.0f - l.tremoloDepth * 0.5f * (1.0f - std::cos(kTwoPi * l.tremoloHz * t));
+}
+
+void addLayer(const Layer& l, uint32_t seed, float sampleRate, std::vector<float>& out) {
+    Noise noise(seed);
+    StateVariableFilter filter;
+    const size_t first = static_cast<size_t>(l.start * sampleRate);
+    const size_t count = static_cast<size_t>(l.length * sampleRate);
+    const float glideTime = l.glideTime > 0 ? l.glideTime : l.length;
+    float phase = 0;
+    for (size_t i = 0; i < count && first + i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / sampleRate;
+        float x = oscillator(l.wave, phase, noise);
+        phase += glide(l.fromHz, l.toHz, t / glideTime) / sampleRate;
+        phase -= std::floor(phase);
+        if (l.filter != Filter::None)
+            x = filter.process(x, l.filter, glide(l.cutoffFrom, l.cutoffTo, t / l.length), l.resonance,
+                               sampleRate);
+        out[first + i] += x * l.gain * envelope(l, t) * tremolo(l, t);
+    }
+}
+
+void normalise(std::vector<float>& samples, float peak) {
+    float loudest = 0;
+    for (float s : samples) loudest = std::max(loudest, std::abs(s));
+    if (loudest <= 0) return;
+    const float scale = peak / loudest;
+    for (float& s : samples) s *= scale;
+}
+
+float clipLength(const Recipe& r) {
+    float end = 0;
+    for (auto& l : r.layers) end = std::max(end, l.start + l.length);
+    return end;
+}
+
+}  // namespace
+
+AudioClip render(const Recipe& recipe) {
+    const float rate = static_cast<float>(recipe.sampleRate);
+    std::vector<float> samples(static_cast<size_t>(std::ceil(clipLength(recipe) * rate)), 0.0f);
+    for (size_t i = 0; i < recipe.layers.size(); ++i)
+        addLayer(recipe.layers[i], recipe.seed * 7919u + static_cast<uint32_t>(i), rate, samples);
+    normalise(samples, recipe.peak);
+    return AudioClip::fromFloat(recipe.name, recipe.sampleRate, std::move(samples));
+}
+
+}  // namespace snap::synth
+
+// ---- The game's clips ----------------------------------------------------------------------
+// Each recipe is designer data: tweak the numbers, run the clip tests (they leave every clip in
+// <build>/sounds/*.wav) and listen. docs/SOUND.md says what each one is meant to sound like.
+namespace snap::synth {
+
+namespace {
+
+// Equal-tempered pitch of a MIDI note (69 = A4 = 440 Hz).
+float midiHz(int note) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
+}
+
+// MIDI notes used below.
+constexpr int kC5 = 72, kE5 = 76, kG5 = 79, kB5 = 83, kC6 = 84, kE6 = 88, kG6 = 91, kC7 = 96, kE7 = 100;
+
+// The same layer once per note, each starting `step` seconds after the previous one.
+void arpeggio(std::vector<Layer>& out, Layer base, std::initializer_list<int> notes, float step,
+              float hzScale = 1.0f) {
+    for (int n : notes) {
+        base.fromHz = base.toHz = midiHz(n) * hzScale;
+        out.push_back(base);
+        base.start += step;
+    }
+}
+
+// Web shot: a fast falling zip over a burst of bright noise.
+Recipe shot() {
+    Recipe r{.name = "shot", .seed = 11};
+    r.layers = {
+        {.wave = Wave::Sine,
+         .length = 0.12f,
+         .fromHz = 3200,
+         .toHz = 600,
+         .glideTime = 0.09f,
+         .decay = 0.05f,
+         .gain = 0.6f},
+        {.wave = Wave::Triangle, .length = 0.1f, .fromHz = 1400, .toHz = 300, .decay = 0.04f, .gain = 0.25f},
+        {.wave = Wave::Noise,
+         .length = 0.09f,
+         .attack = 0.001f,
+         .decay = 0.025f,
+         .gain = 0.5f,
+         .filter = Filter::BandPass,
+         .cutoffFrom = 6000,
+         .cutoffTo = 1500,
+         .resonance = 1.2f},
+    };
+    return r;
+}
+
+// Hit: a short dull thud, mostly dark noise (a body landing) over a small falling sine.
+Recipe hit() {
+    Recipe r{.name = "hit", .seed = 23};
+    r.layers = {
+        {.wave = Wave::Noise,
+         .length = 0.16f,
+         .attack = 0.001f,
+         .decay = 0.045f,
+         .gain = 0.9f,
+         .filter = Filter::LowPass,
+         .cutoffFrom = 1800,
+         .cutoffTo = 250,
+         .resonance = 0.9f},
+        {.wave = Wave::Sine,
+         .length = 0.18f,
+         .fromHz = 130,
+         .toHz = 70,
+         .glideTime = 0.08f,
+         .decay = 0.05f,
+         .gain = 0.5f},
+    };
+    return r;
+}
+
+// Coin: a bright two-note ding, B5 then a ringing E6.
+Recipe coin() {
+    Recipe r{.name = "coin", .seed = 31};
+    const Layer first{.wave = Wave::Square,
+                      .length = 0.09f,
+                      .release = 0.005f,
+                      .gain = 0.3f,
+                      .filter = Filter::LowPass,
+                      .cutoffFrom = 5000,
+                      .cutoffTo = 5000};
+    Layer second = first;
+    second.start = 0.08f;
+    second.length = 0.45f;
+    second.decay = 0.15f;
+    second.release = 0.05f;
+    arpeggio(r.layers, first, {kB5}, 0);
+    arpeggio(r.layers, second, {kE6}, 0);
+    Layer sparkle{.wave = Wave::Sine, .start = 0.08f, .length = 0.3f, .decay = 0.08f, .gain = 0.15f};
+    arpeggio(r.layers, sparkle, {kE6}, 0, 2.0f);
+    return r;
+}
+
+// Whoosh: noise through a band-pass whose centre sweeps upwards, swelling and fading.
+Recipe whoosh() {
+    Recipe r{.name = "whoosh", .seed = 47};
+    r.layers = {
+        {.wave = Wave::Noise,
+         .length = 0.6f,
+         .attack = 0.25f,
+         .release = 0.3f,
+         .gain = 1.0f,
+         .filter = Filter::BandPass,
+         .cutoffFrom = 300,
+         .cutoffTo = 3500,
+         .resonance = 1.5f},
+        {.wave = Wave::Noise,
+         .length = 0.55f,
+         .attack = 0.2f,
+         .release = 0.3f,
+         .gain = 0.4f,
+         .filter = Filter::LowPass,
+         .cutoffFrom = 200,
+         .cutoffTo = 900},
+    };
+    return r;
+}
+
+// Kick: a punchy low thump, a sine dropping fast from 200 Hz with a click on top; longer and
+// deeper than the hit.
+Recipe kick() {
+    Recipe r{.name = "kick", .seed = 59};
+    r.layers = {
+        {.wave = Wave::Sine,
+         .length = 0.4f,
+         .fromHz = 200,
+         .toHz = 42,
+         .glideTime = 0.07f,
+         .attack = 0.001f,
+         .decay = 0.15f,
+         .gain = 1.0f},
+        {.wave = Wave::Triangle,
+         .length = 0.3f,
+         .fromHz = 100,
+         .toHz = 42,
+         .glideTime = 0.07f,
+         .decay = 0.1f,
+         .gain = 0.3f},
+        {.wave = Wave::Noise,
+         .length = 0.012f,
+         .attack = 0.0005f,
+         .decay = 0.004f,
+         .release = 0.002f,
+         .gain = 0.4f,
+         .filter = Filter::HighPass,
+         .cutoffFrom = 2000,
+         .cutoffTo = 2000},
+    };
+    return r;
+}
+
+// Magic burst: a quick rising shimmering arpeggio with detuned twins and a glittering noise.
+Recipe magic() {
+    Recipe r{.name = "magic", .seed = 71};
+    const Layer note{.wave = Wave::Triangle,
+                     .length = 0.5f,
+                     .decay = 0.18f,
+                     .release = 0.1f,
+                     .gain = 0.35f,
+                     .tremoloHz = 18,
+                     .tremoloDepth = 0.35f};
+    const float step = 0.06f;
+    arpeggio(r.layers, note, {kC6, kE6, kG6, kC7, kE7}, step);
+    Layer twin = note;
+    twin.wave = Wave::Sine;
+    twin.gain = 0.2f;
+    // Six cents sharp: the beating against the triangle is the shimmer.
+    arpeggio(r.layers, twin, {kC6, kE6, kG6, kC7, kE7}, step, 1.0035f);
+    r.layers.push_back({.wave = Wave::Noise,
+                        .length = 0.8f,
+                        .attack = 0.02f,
+                        .decay = 0.3f,
+                        .release = 0.2f,
+                        .gain = 0.25f,
+                        .filter = Filter::BandPass,
+                        .cutoffFrom = 7000,
+                        .cutoffTo = 10000,
+                        .resonance = 4.0f,
+                        .tremoloHz = 25,
+                        .tremoloDepth = 0.8f});
+    return r;
+}
+
+// Fanfare: brassy C-E-G run into a held C major chord.
+Recipe fanfare() {
+    Recipe r{.name = "fanfare", .seed = 83};
+    const Layer brass{.wave = Wave::Saw,
+                      .length = 0.13f,
+                      .attack = 0.01f,
+                      .release = 0.02f,
+                      .gain = 0.25f,
+                      .filter = Filter::LowPass,
+                      .cutoffFrom = 2500,
+                      .cutoffTo = 1800,
+                      .resonance = 0.8f};
+    const float step = 0.12f;
+    arpeggio(r.layers, brass, {kC5, kE5, kG5}, step);
+    Layer chord = brass;
+    chord.start = 3 * step;
+    chord.length = 0.65f;
+    chord.decay = 0.5f;
+    chord.release = 0.15f;
+    chord.cutoffTo = 1000;
+    arpeggio(r.layers, chord, {kC5, kE5, kG5, kC6}, 0);
+    return r;
+}
+
+// Unlock: a rising bell chime; each bell has the inharmonic partials that make it ring.
+Recipe unlock() {
+    Recipe r{.name = "unlock", .seed = 97};
+    const float step = 0.08f;
+    const Layer bell{.wave = Wave::Sine, .length = 0.65f, .decay = 0.25f, .release = 0.1f, .gain = 0.4f};
+    arpeggio(r.layers, bell, {kG5, kC6, kE6, kG6}, step);
+    Layer partial = bell;
+    partial.gain = 0.12f;
+    partial.decay = 0.08f;
+    arpeggio(r.layers, partial, {kG5, kC6, kE6, kG6}, step, 2.76f);
+    partial.gain = 0.05f;
+    partial.decay = 0.04f;
+    arpeggio(r.layers, partial, {kG5, kC6, kE6, kG6}, step, 5.4f);
+    return r;
+}
+
+// Click: a tiny UI tick.
+Recipe click() {
+    Recipe r{.name = "click", .seed = 101};
+    r.layers = {
+        {.wave = Wave::Sine,
+         .length = 0.02f,
+         .fromHz = 2800,
+         .toHz = 2800,
+         .attack = 0.0005f,
+         .decay = 0.004f,
+         .release = 0.003f,
+         .gain = 0.6f},
+        {.wave = Wave::Noise,
+         .length = 0.008f,
+         .attack = 0.0002f,
+         .decay = 0.002f,
+         .release = 0.002f,
+         .gain = 0.4f,
+         .filter = Filter::HighPass,
+         .cutoffFrom = 3000,
+         .cutoffTo = 3000},
+    };
+    return r;
+}
+
+}  // namespace
+
+const std::vector<Recipe>& gameRecipes() {
+    static const std::vector<Recipe> recipes = {shot(),  hit(),     coin(),   whoosh(), kick(),
+                                                magic(), fanfare(), unlock(), click()};
+    return recipes;
+}
+
+}  // namespace snap::synth
