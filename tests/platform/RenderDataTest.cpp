@@ -5,6 +5,7 @@
 #include "platform/Content.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
+#include "platform/MaterialTween.h"
 #include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Particles.h"
@@ -234,6 +235,29 @@ TEST_F(RenderData, ParticleBurstsFlyUnderGravityAndExpire) {
     fx->maxParticles = 10;
     fx->play();
     EXPECT_EQ(fx->aliveCount(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderData, ColourTweensReachTheirEndAndStopWithTheirTarget) {
+    auto shared = std::make_shared<Material>();
+    shared->color = Color::black();
+    tweenColor(*shared, Color::white(), 1.0f);
+    auto* r = engine.scene().createObject("R")->addComponent<MeshRenderer>();
+    r->setSharedMaterial(shared);
+    tweenColor(*r, Color::red(), 0.5f);
+    for (int i = 0; i < 30; ++i) engine.frame(1.0f / 60);
+    EXPECT_NEAR(shared->color.r, 0.5f, 0.02f) << "halfway after half the time";
+    EXPECT_EQ(r->materialFor(0)->color, Color::red()) << "the renderer's own copy ended red";
+    EXPECT_NE(r->materialFor(0), shared);
+
+    std::weak_ptr<Material> gone = shared;
+    shared.reset();
+    engine.frame(1.0f / 60);  // the tween finds its material gone and ends quietly
+    EXPECT_TRUE(gone.expired());
+    for (int i = 0; i < 40; ++i) engine.frame(1.0f / 60);
 }
 
 }  // namespace
