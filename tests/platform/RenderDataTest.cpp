@@ -9,6 +9,7 @@
 #include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Particles.h"
+#include "platform/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 
 using namespace snap;
@@ -252,6 +253,12 @@ TEST_F(RenderData, ColourTweensReachTheirEndAndStopWithTheirTarget) {
     EXPECT_NEAR(shared->color.r, 0.5f, 0.02f) << "halfway after half the time";
     EXPECT_EQ(r->materialFor(0)->color, Color::red()) << "the renderer's own copy ended red";
     EXPECT_NE(r->materialFor(0), shared);
+
+    auto* marker = engine.scene().createObject("Marker")->addComponent<SpriteRenderer>();
+    tweenAlpha(*marker, 0.0f, 0.25f);
+    for (int i = 0; i < 15; ++i) engine.frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(marker->color.a, 0.0f);
+    EXPECT_EQ(marker->color.r, 1.0f) << "alpha only";
 
     std::weak_ptr<Material> gone = shared;
     shared.reset();
