@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Light.h"
 #include "platform/LineRenderer.h"
+#include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
@@ -129,10 +130,27 @@ void packInstances(RenderState& s) {
     s.instances.upload(s.instanceScratch.data(), s.instanceScratch.size() * sizeof(InstanceData));
 }
 
+// A mesh built or edited in code can be inconsistent; it is skipped (and reported once per
+// version) rather than letting the GPU read past its buffers.
+bool meshIsConsistent(const Mesh& mesh) {
+    const size_t vertexCount = mesh.vertices.size();
+    for (uint32_t i : mesh.indices)
+        if (i >= vertexCount) return false;
+    for (const SubMesh& sm : mesh.subMeshes)
+        if (static_cast<size_t>(sm.firstIndex) + sm.indexCount > mesh.indices.size() ||
+            sm.indexCount % 3 != 0)
+            return false;
+    return true;
+}
+
 GpuMesh& gpuMesh(RenderState& s, const Mesh& mesh) {
     GpuMesh& g = s.meshes[mesh.id()];
     g.lastUsed = s.frame;
     if (g.vao && g.version == mesh.version) return g;
+    g.valid = meshIsConsistent(mesh);
+    if (!g.valid)
+        log::error("renderer: mesh \"" + mesh.name +
+                   "\" has an index or sub-mesh outside its buffers; not drawn");
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -178,6 +196,7 @@ void bindInstances(RenderState& s, size_t firstInstance) {
 
 void drawBatch(RenderState& s, const MeshBatch& b, RenderStats& stats) {
     GpuMesh& g = gpuMesh(s, *b.mesh);
+    if (!g.valid) return;
     glBindVertexArray(g.vao);
     bindInstances(s, b.firstInstance);
     SubMesh range = subMeshRange(*b.mesh, b.subMesh);

@@ -83,6 +83,7 @@ struct BatchSet {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     uint64_t version = 0;
+    bool valid = false;  // every index names a vertex and every sub-mesh lies in the indices
     int64_t lastUsed = 0;
 };
 

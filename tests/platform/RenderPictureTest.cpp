@@ -4,6 +4,7 @@
 #include "platform/Content.h"
 #include "platform/Light.h"
 #include "platform/LineRenderer.h"
+#include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
@@ -289,6 +290,27 @@ TEST_F(RenderPicture, MirroredObjectsStillShowTheirOutsideLit) {
     frames();
     EXPECT_LE(pixelAt(c).distanceTo(plain), 12)
         << "mirrored crate top " << pixelAt(c) << " against " << plain;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderPicture, InconsistentMeshesAreSkippedWithAMessage) {
+    auto broken = std::make_shared<Mesh>();
+    broken->name = "Broken";
+    broken->vertices.resize(3);
+    broken->indices = {0, 1, 7};
+    broken->recalculateBounds();
+    crate->mesh = broken;
+    std::vector<std::string> lines;
+    auto old = snap::log::setSink([&](snap::log::Level, std::string_view m) { lines.emplace_back(m); });
+    frames(2);
+    snap::log::setSink(old);
+    ASSERT_EQ(lines.size(), 1u) << "reported once";
+    EXPECT_NE(lines[0].find("mesh \"Broken\""), std::string::npos) << lines[0];
+    Rgb sky = pixel(kWidth / 2, 4);
+    EXPECT_GT(sky.b, sky.r) << "the rest of the picture is still drawn";
 }
 
 }  // namespace
