@@ -5,6 +5,7 @@
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/RenderAssets.h"
 
 namespace snap {
 
@@ -226,7 +227,7 @@ std::shared_ptr<void> loadControllerAsset(const Json& j, LoadContext& ctx) {
     if (j.is_string()) {
         std::string path = j.get<std::string>();
         LoadContext inner{path, "", ctx.content, {}, {}};
-        return AnimatorController::fromJson(ctx.content->readJson(path), inner);
+        return AnimatorController::fromJson(readReferenced(path, ctx), inner);
     }
     return AnimatorController::fromJson(j, ctx);
 }

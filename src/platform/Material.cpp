@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 
 #include "platform/Content.h"
+#include "platform/RenderAssets.h"
 
 namespace snap {
 
@@ -37,7 +38,7 @@ std::shared_ptr<void> loadMaterialAsset(const Json& j, LoadContext& ctx) {
     if (j.is_string()) {
         std::string path = j.get<std::string>();
         LoadContext inner{path, "", ctx.content, {}, {}};
-        auto m = Material::fromJson(ctx.content->readJson(path), inner);
+        auto m = Material::fromJson(readReferenced(path, ctx), inner);
         if (m->name.empty()) m->name = path;
         return m;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/Content.h"
 #include "platform/Material.h"
+#include "platform/RenderAssets.h"
 
 namespace snap {
 
@@ -311,7 +312,7 @@ std::shared_ptr<void> loadMeshAsset(const Json& j, LoadContext& ctx) {
     if (j.is_string()) {
         std::string path = j.get<std::string>();
         LoadContext inner{path, "", ctx.content, {}, {}};
-        auto m = Mesh::fromJson(ctx.content->readJson(path), inner);
+        auto m = Mesh::fromJson(readReferenced(path, ctx), inner);
         if (m->name.empty()) m->name = path;
         return m;
     }

@@ -5,7 +5,7 @@
 //   {"type": "Mesh", "parts": [
 //     {"shape": "box", "size": [1, 1, 1], "position": [0, 0.5, 0], "rotation": [0, 45, 0],
 //      "scale": [1, 1, 1], "material": "materials/Crate.json"},
-//     {"shape": "sphere", "radius": 0.5, "segments": 16}, ...]}
+//     {"shape": "sphere", "radius": 0.5, "segments": 12}, ...]}
 // A single primitive may also be written inline: {"type": "Mesh", "shape": "capsule"}.
 // Sizes default to the editor's unit primitives: box 1 m, sphere diameter 1, capsule and
 // cylinder height 2 and radius 0.5, cone height 1 and radius 0.5, plane 10 x 10 facing up.
@@ -51,7 +51,7 @@ struct PrimitiveSettings {
     Vec3 size = Vec3::one();  // box edges; plane uses x and z
     float radius = 0.5f;
     float height = 2.0f;  // capsule and cylinder end to end; cone base to tip (default 1)
-    int segments = 16;    // around the axis; rings follow from it
+    int segments = 12;    // around the axis; rings follow from it
 };
 
 class Mesh {
@@ -71,10 +71,10 @@ class Mesh {
 
     static std::shared_ptr<Mesh> primitive(const PrimitiveSettings& settings);
     static std::shared_ptr<Mesh> box(Vec3 size = Vec3::one());
-    static std::shared_ptr<Mesh> sphere(float radius = 0.5f, int segments = 16);
-    static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2.0f, int segments = 16);
-    static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2.0f, int segments = 16);
-    static std::shared_ptr<Mesh> cone(float radius = 0.5f, float height = 1.0f, int segments = 16);
+    static std::shared_ptr<Mesh> sphere(float radius = 0.5f, int segments = 12);
+    static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2.0f, int segments = 12);
+    static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2.0f, int segments = 12);
+    static std::shared_ptr<Mesh> cone(float radius = 0.5f, float height = 1.0f, int segments = 12);
     static std::shared_ptr<Mesh> plane(float width = 10.0f, float depth = 10.0f);
 
     // Appends a part placed by position/rotation/scale; parts with the same material merge

@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Light.h"
 #include "platform/LineRenderer.h"
+#include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
@@ -37,6 +38,8 @@ InstanceData makeInstance(const Mat4& m) {
     // under any scale once the shader normalises.
     Vec3 c0 = column(m, 0), c1 = column(m, 1), c2 = column(m, 2);
     Vec3 n[3] = {cross(c1, c2), cross(c2, c0), cross(c0, c1)};
+    if (dot(n[2], c2) < 0)  // a mirrored transform: keep normals pointing out
+        for (Vec3& v : n) v = -v;
     for (int i = 0; i < 3; ++i) {
         d.normal[i * 3] = n[i].x;
         d.normal[i * 3 + 1] = n[i].y;
@@ -98,16 +101,17 @@ void addRenderer(RenderState& s, MeshRenderer& r, RenderStats& stats) {
     }
     InstanceData d = makeInstance(m);
     float dist = distance(centre, s.fv.cameraPos);
+    const bool mirrored = dot(cross(column(m, 0), column(m, 1)), column(m, 2)) < 0;
     for (size_t i = 0; i < subMeshCount(mesh); ++i) {
         const Material* mat = r.materialFor(i).get();
         if (visible) {
             MeshBatch& b =
-                (mat->blended() ? s.blended : s.opaque).get({&mesh, static_cast<uint32_t>(i), mat});
+                (mat->blended() ? s.blended : s.opaque).get({&mesh, static_cast<uint32_t>(i), mat, mirrored});
             b.instances.push_back(d);
             b.nearest = std::min(b.nearest, dist);
         }
         if (casts && !mat->blended())
-            s.casters.get({&mesh, static_cast<uint32_t>(i), nullptr}).instances.push_back(d);
+            s.casters.get({&mesh, static_cast<uint32_t>(i), nullptr, false}).instances.push_back(d);
     }
     if (visible)
         ++stats.instances;
@@ -126,10 +130,27 @@ void packInstances(RenderState& s) {
     s.instances.upload(s.instanceScratch.data(), s.instanceScratch.size() * sizeof(InstanceData));
 }
 
+// A mesh built or edited in code can be inconsistent; it is skipped (and reported once per
+// version) rather than letting the GPU read past its buffers.
+bool meshIsConsistent(const Mesh& mesh) {
+    const size_t vertexCount = mesh.vertices.size();
+    for (uint32_t i : mesh.indices)
+        if (i >= vertexCount) return false;
+    for (const SubMesh& sm : mesh.subMeshes)
+        if (static_cast<size_t>(sm.firstIndex) + sm.indexCount > mesh.indices.size() ||
+            sm.indexCount % 3 != 0)
+            return false;
+    return true;
+}
+
 GpuMesh& gpuMesh(RenderState& s, const Mesh& mesh) {
     GpuMesh& g = s.meshes[mesh.id()];
     g.lastUsed = s.frame;
     if (g.vao && g.version == mesh.version) return g;
+    g.valid = meshIsConsistent(mesh);
+    if (!g.valid)
+        log::error("renderer: mesh \"" + mesh.name +
+                   "\" has an index or sub-mesh outside its buffers; not drawn");
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -175,6 +196,7 @@ void bindInstances(RenderState& s, size_t firstInstance) {
 
 void drawBatch(RenderState& s, const MeshBatch& b, RenderStats& stats) {
     GpuMesh& g = gpuMesh(s, *b.mesh);
+    if (!g.valid) return;
     glBindVertexArray(g.vao);
     bindInstances(s, b.firstInstance);
     SubMesh range = subMeshRange(*b.mesh, b.subMesh);
@@ -381,8 +403,10 @@ void drawMeshBatches(RenderState& s, BatchSet& set, bool blended, RenderStats& s
                   [](const MeshBatch* a, const MeshBatch* b) { return a->nearest > b->nearest; });
     for (MeshBatch* b : order) {
         setMaterial(s, *b->material);
+        glFrontFace(b->mirrored ? GL_CCW : GL_CW);
         drawBatch(s, *b, stats);
     }
+    glFrontFace(GL_CW);
 }
 
 // ---- Lines, sprites and particles ----

@@ -34,6 +34,7 @@ struct MeshBatch {
     const Mesh* mesh = nullptr;
     uint32_t subMesh = 0;
     const Material* material = nullptr;
+    bool mirrored = false;  // negative scale: its triangles wind the other way on screen
     std::vector<InstanceData> instances;
     float nearest = 0;         // distance of the closest instance, to order blended batches
     size_t firstInstance = 0;  // into the frame's instance buffer
@@ -43,13 +44,14 @@ struct BatchKey {
     const Mesh* mesh;
     uint32_t subMesh;
     const Material* material;
+    bool mirrored;
     bool operator==(const BatchKey&) const = default;
 };
 struct BatchKeyHash {
     size_t operator()(const BatchKey& k) const {
         size_t h = std::hash<const void*>()(k.mesh);
         h ^= std::hash<const void*>()(k.material) + 0x9e3779b9 + (h << 6) + (h >> 2);
-        return h ^ (k.subMesh * 0x85ebca6bu);
+        return h ^ (k.subMesh * 0x85ebca6bu) ^ (k.mirrored ? 0x27d4eb2fu : 0u);
     }
 };
 
@@ -70,6 +72,7 @@ struct BatchSet {
             b.mesh = key.mesh;
             b.subMesh = key.subMesh;
             b.material = key.material;
+            b.mirrored = key.mirrored;
             b.nearest = 1e30f;
         }
         return batches[it->second];
@@ -80,6 +83,7 @@ struct BatchSet {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     uint64_t version = 0;
+    bool valid = false;  // every index names a vertex and every sub-mesh lies in the indices
     int64_t lastUsed = 0;
 };
 
@@ -119,6 +123,7 @@ struct RenderState {
     std::vector<EffectVertex> effectVertices;
     std::vector<EffectDraw> effectDraws;
     int64_t frame = 0;
+    bool warnedBrokenUi = false;  // a broken UI list is reported once, not every frame
     uint64_t lastPresent = 0;
     FrameView fv;
 };

@@ -100,8 +100,11 @@ void drawUi(RenderState& s, Engine& engine, Vec2 screen, RenderStats& stats) {
     const UiDrawList& list = layer->buildDrawList(engine, screen);
     if (list.batches.empty() || list.indices.empty()) return;
     if (!validUiList(list)) {
+        if (s.warnedBrokenUi) return;
+        s.warnedBrokenUi = true;
         log::error(
-            "renderer: the UI draw list has an index or batch outside its buffers; UI skipped this frame");
+            "renderer: the UI draw list has an index or batch outside its buffers; the UI is not drawn while "
+            "it stays broken");
         return;
     }
     bindUiBuffers(s, list);
@@ -147,6 +150,7 @@ Renderer::Renderer(Window& window, RendererSettings settings)
 }
 
 Renderer::~Renderer() {
+    Camera::setScreenSize({0, 0});  // later engines without a renderer use their configured size
     RenderState& s = *state_;
     destroyMeshes(s);
     s.textures.clear();
@@ -186,9 +190,12 @@ bool ensureTargets(RenderState& s, int w, int h, int samples, const Light* light
 }
 
 void drawWorld(RenderState& s, const Camera& cam, Vec2 screen, RenderStats& stats) {
+    const uint64_t start = SDL_GetPerformanceCounter();
     computeView(s, cam, screen);
     computeShadowView(s);
     gatherScene(s, stats);
+    stats.gatherMs = static_cast<float>((SDL_GetPerformanceCounter() - start) * 1000.0 /
+                                        static_cast<double>(SDL_GetPerformanceFrequency()));
     if (s.fv.shadows) {
         drawShadowPass(s, stats);
         glBindFramebuffer(GL_FRAMEBUFFER, s.target.drawFbo);
@@ -204,6 +211,10 @@ void drawWorld(RenderState& s, const Camera& cam, Vec2 screen, RenderStats& stat
 }  // namespace
 
 void Renderer::present(Engine& engine) {
+    if (settings_.drawEveryFrame) drawNow(engine);
+}
+
+void Renderer::drawNow(Engine& engine) {
     RenderState& s = *state_;
     if (!s.ready) return;
     const uint64_t start = SDL_GetPerformanceCounter();
@@ -230,10 +241,16 @@ void Renderer::present(Engine& engine) {
     glClearColor(cc.r, cc.g, cc.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (Camera* cam = Camera::main()) drawWorld(s, *cam, screen, stats);
+    auto msSince = [&](uint64_t t) {
+        return static_cast<float>((SDL_GetPerformanceCounter() - t) / freq * 1000.0);
+    };
+    stats.cpuMs = msSince(start);
     resolve(s.target);
     glBindFramebuffer(GL_FRAMEBUFFER, s.target.resolveFbo);
     glViewport(0, 0, w, h);
+    const uint64_t uiStart = SDL_GetPerformanceCounter();
     drawUi(s, engine, screen, stats);
+    stats.cpuMs += msSince(uiStart);
     if (settings_.presentToWindow && !window_.headless()) {
         IntSize d = window_.drawableSize();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.target.resolveFbo);
@@ -245,7 +262,7 @@ void Renderer::present(Engine& engine) {
         s.textures.evictUnused(s.frame, settings_.cacheKeepFrames);
         evictMeshes(s, settings_.cacheKeepFrames);
     }
-    stats.cpuMs = static_cast<float>((SDL_GetPerformanceCounter() - start) / freq * 1000.0);
+    stats.presentMs = msSince(start);
     stats_ = stats;
 }
 

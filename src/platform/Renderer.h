@@ -27,15 +27,20 @@ struct RendererSettings {
     int msaaSamples = 4;
     // Show each frame in the window (off for headless pictures).
     bool presentToWindow = true;
+    // Off: present() draws nothing and pictures are drawn on request with drawNow(), so a
+    // headless run pays for rendering only in the frames it captures.
+    bool drawEveryFrame = true;
     Color clearColor = Color::hex(0x202830);  // behind everything when no camera is live
     int cacheKeepFrames = 600;                // GPU copies unused this long are dropped
 };
 
 // What the last frame cost; the --stats overlay shows it.
 struct RenderStats {
-    float frameMs = 0;  // wall time between the last two presents
-    float cpuMs = 0;    // time spent in present() submitting the frame
-    int drawCalls = 0;  // every pass included
+    float frameMs = 0;    // wall time between the last two presents
+    float cpuMs = 0;      // gathering and issuing the GL calls of the 3D and UI passes
+    float presentMs = 0;  // all of the draw, with multisample resolve, UI and swap
+    float gatherMs = 0;   // our own share: culling and batching the scene, before any GL call
+    int drawCalls = 0;    // every pass included
     int shadowDrawCalls = 0;
     int triangles = 0;
     int instances = 0;  // mesh objects drawn
@@ -56,7 +61,10 @@ class Renderer : public Service {
     // The picture's size in pixels: the space of screen points, pointer events and the UI.
     Vec2 screenSize() const;
 
+    // Draws the frame when drawEveryFrame is set.
     void present(Engine& engine) override;
+    // Draws the current state of the scenes right now (and shows it when presentToWindow).
+    void drawNow(Engine& engine);
 
     // The last drawn picture, RGBA8, top row first.
     std::vector<uint8_t> readPixels(int& width, int& height) const;

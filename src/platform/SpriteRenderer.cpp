@@ -1,5 +1,6 @@
 #include "platform/SpriteRenderer.h"
 
+#include "platform/Engine.h"
 #include "platform/RenderRegistry.h"
 
 namespace snap {
@@ -27,6 +28,18 @@ void SpriteRenderer::OnDisable() {
 }
 SpriteRenderer::~SpriteRenderer() {
     RenderRegistry<SpriteRenderer>::remove(this);
+}
+
+Tween tweenColor(SpriteRenderer& sprite, Color end, float duration) {
+    SpriteRenderer* sr = &sprite;
+    return Engine::current().tweens().to(
+        sr, [sr] { return sr->color; }, [sr](Color c) { sr->color = c; }, end, duration);
+}
+
+Tween tweenAlpha(SpriteRenderer& sprite, float end, float duration) {
+    SpriteRenderer* sr = &sprite;
+    return Engine::current().tweens().to(
+        sr, [sr] { return sr->color.a; }, [sr](float a) { sr->color.a = a; }, end, duration);
 }
 
 }  // namespace snap

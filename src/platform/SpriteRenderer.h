@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/Sprite.h"
+#include "platform/Tween.h"
 
 namespace snap {
 
@@ -29,5 +30,9 @@ class SpriteRenderer : public Component {
     void OnDisable() override;
     ~SpriteRenderer() override;
 };
+
+// Colour and alpha tweens of a sprite (the tutorial's blinking markers); they end with it.
+Tween tweenColor(SpriteRenderer& sprite, Color end, float duration);
+Tween tweenAlpha(SpriteRenderer& sprite, float end, float duration);
 
 }  // namespace snap

@@ -188,6 +188,8 @@ void Window::handlePointer(const SDL_Event& e, Engine& engine) {
     PointerEvent p;
     p.pointerId = 0;
     if (e.type == SDL_MOUSEMOTION) {
+        // Like a finger, the mouse reports moves only while pressed: phones have no hover.
+        if (!(e.motion.state & SDL_BUTTON_LMASK)) return;
         p.phase = PointerEvent::Phase::Move;
         p.position = pointsToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
     } else {

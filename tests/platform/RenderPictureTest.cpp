@@ -4,9 +4,12 @@
 #include "platform/Content.h"
 #include "platform/Light.h"
 #include "platform/LineRenderer.h"
+#include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Particles.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/UiLayer.h"
 
 using namespace snap;
@@ -229,6 +232,85 @@ TEST_F(RenderDemo, DemoSceneLoadsAndShowsItsFigureCratesAndSky) {
     Rgb crate = pixelAt(cam->worldToScreenPoint(engine.find("Crate1")->transform().position(), screen()));
     EXPECT_GT(crate.r, crate.b + 60) << "crates are orange: " << crate;
     EXPECT_GT(renderer_->stats().shadowDrawCalls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderPicture, SpritesFaceTheCameraAndParticlesBurstWhereTheyArePlayed) {
+    auto image = std::make_shared<Image>();
+    image->width = image->height = 4;
+    for (int i = 0; i < 16; ++i) image->pixels.insert(image->pixels.end(), {40, 90, 255, 255});
+    auto sprite = std::make_shared<Sprite>();
+    sprite->image = image;
+    sprite->pixelsPerUnit = 4;  // 1 m square
+    GameObject* marker = scene().createObject("Marker");
+    marker->transform().setPosition({0, 1.5f, 3});           // in the plane x = 0, like the camera
+    marker->transform().setRotation(Quat::euler(0, 90, 0));  // edge-on to the camera unless billboarded
+    auto* sr = marker->addComponent<SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->billboard = true;
+
+    auto* fx = scene().createObject("FX")->addComponent<ParticleSystem>();
+    fx->startColor = fx->endColor = Color::hex(0xffee00);
+    fx->speedMin = fx->speedMax = 0;
+    fx->gravity = 0;
+    fx->startSize = fx->endSize = 0.6f;
+    fx->count = 5;
+    fx->lifetimeMin = fx->lifetimeMax = 10;
+    Vec3 burst{1.5f, 1.5f, 3};
+    fx->play(burst);
+    frames();
+    savePicture("RenderSprites");
+    Rgb s = pixelAt(camera->worldToScreenPoint(marker->transform().position(), screen()));
+    EXPECT_LE(s.distanceTo({40, 90, 255}), 30) << "billboard sprite " << s;
+    Rgb p = pixelAt(camera->worldToScreenPoint(burst, screen()));
+    EXPECT_LE(p.distanceTo({255, 238, 0}), 30) << "particles " << p;
+
+    sr->billboard = false;
+    fx->stop();
+    frames();
+    EXPECT_GT(pixelAt(camera->worldToScreenPoint(marker->transform().position(), screen()))
+                  .distanceTo({40, 90, 255}),
+              60)
+        << "edge-on sprite covers no pixels";
+    EXPECT_GT(pixelAt(camera->worldToScreenPoint(burst, screen())).distanceTo({255, 238, 0}), 60);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderPicture, MirroredObjectsStillShowTheirOutsideLit) {
+    Vec3 c = camera->worldToScreenPoint(crateCentre + Vec3{0, 0.5f, 0}, screen());  // the crate's top
+    frames();
+    Rgb plain = pixelAt(c);
+    crate->transform().setLocalScale({-1, 1, 1});
+    frames();
+    EXPECT_LE(pixelAt(c).distanceTo(plain), 12)
+        << "mirrored crate top " << pixelAt(c) << " against " << plain;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderPicture, InconsistentMeshesAreSkippedWithAMessage) {
+    auto broken = std::make_shared<Mesh>();
+    broken->name = "Broken";
+    broken->vertices.resize(3);
+    broken->indices = {0, 1, 7};
+    broken->recalculateBounds();
+    crate->mesh = broken;
+    std::vector<std::string> lines;
+    auto old = snap::log::setSink([&](snap::log::Level, std::string_view m) { lines.emplace_back(m); });
+    frames(2);
+    snap::log::setSink(old);
+    ASSERT_EQ(lines.size(), 1u) << "reported once";
+    EXPECT_NE(lines[0].find("mesh \"Broken\""), std::string::npos) << lines[0];
+    Rgb sky = pixel(kWidth / 2, 4);
+    EXPECT_GT(sky.b, sky.r) << "the rest of the picture is still drawn";
 }
 
 }  // namespace

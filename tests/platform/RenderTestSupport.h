@@ -20,15 +20,17 @@ namespace snap::test {
 // Null (with the reason in why) when this machine cannot make a GL ES 3.0 context at all.
 inline Window* sharedTestWindow(std::string& why) {
     static std::string error;
-    static std::unique_ptr<Window> window = [] {
+    // Kept until the process ends: the GL driver stays loaded, so a leak report at exit can
+    // name the driver's own allocations (and the suppression list can skip them).
+    static Window* window = [] {
         WindowSettings s;
         s.headless = true;
         s.width = 64;
         s.height = 64;
-        return Window::create(s, error);
+        return Window::create(s, error).release();
     }();
     why = error;
-    return window.get();
+    return window;
 }
 
 struct Rgb {

@@ -66,8 +66,15 @@ TEST_F(RenderWindowEvents, MouseAndTouchBecomeOneStreamWithoutDoubles) {
     send(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_TOUCH_MOUSEID));  // SDL's copy of a touch
     send(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20));
     send(finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+    SDL_Event hover{};
+    hover.type = SDL_MOUSEMOTION;
+    hover.motion.x = 30;
+    send(hover);  // no button held: not a pointer event
+    hover.motion.state = SDL_BUTTON_LMASK;
+    send(hover);
     const auto& ev = events();
-    ASSERT_EQ(ev.size(), 2u);
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[2].phase, PointerEvent::Phase::Move);
     EXPECT_EQ(ev[0].pointerId, 0);
     EXPECT_FLOAT_EQ(ev[0].position.x, 10.0f * px.width / pt.width);
     EXPECT_FLOAT_EQ(ev[0].position.y, 20.0f * px.height / pt.height);
