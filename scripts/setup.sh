@@ -13,7 +13,7 @@ packages=(
     libsdl2-dev libbullet-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-comfortaa
 )
 
 install_missing() {
