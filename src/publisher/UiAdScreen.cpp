@@ -80,7 +80,7 @@ GameObject* UiAdScreen::button(GameObject& parent, const std::string& label, Vec
     o->addComponent<RectTransform>()->place({0.5f, 0.5f}, position, {420, 150});
     UiImage* img = o->addComponent<UiImage>();
     img->sprite = sprite("ui/button");
-    img->type = ImageType::Sliced;
+    img->imageType = ImageType::Sliced;
     img->color = color;
     o->addComponent<Button>()->addOnClick(std::move(onClick));
     text(*o, label, {0, 6}, 56);
