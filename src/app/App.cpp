@@ -51,6 +51,7 @@ struct Session {
             shotTaken[i] = true;
             Renderer* r = engine.service<Renderer>();
             if (r && r->ready()) {
+                if (!r->settings().drawEveryFrame) r->drawNow(engine);
                 r->saveScreenshot(options.screenshots[i].file);
             } else if (!warnedNoPictures) {
                 log::warning("--screenshot: no picture can be drawn here, none written to " +
@@ -107,16 +108,28 @@ PublisherSettings publisherSettings(Engine& engine) {
 // The services of a run, in the order their frame hooks run: scripted input, input, UI,
 // physics, audio, haptics, the renderer (3D then UI), the preference store.
 struct Platform {
-    std::unique_ptr<Window> window;
+    Window* window = nullptr;
     Renderer* renderer = nullptr;
     UiSystem* ui = nullptr;
 };
 
-bool needsPictures(const Options& o) {
-    return !o.headless || !o.screenshots.empty();
+// The window (offscreen when headless) comes before the engine, so that GL objects go while
+// their context still exists.
+std::unique_ptr<Window> openWindow(const Options& o) {
+    if (o.headless && o.screenshots.empty()) return nullptr;
+    WindowSettings ws;
+    ws.headless = o.headless;
+    if (o.headless || o.sizeGiven) {
+        ws.width = o.width;
+        ws.height = o.height;
+    }
+    std::string error;
+    std::unique_ptr<Window> w = Window::create(ws, error);
+    if (!w) log::error(error + (o.headless ? "; no pictures will be written" : " (try --headless)"));
+    return w;
 }
 
-Platform addServices(Engine& engine, const Options& options, Session& session) {
+Platform addServices(Engine& engine, const Options& options, Session& session, Window* window) {
     Platform p;
     engine.addService<Input>();
     p.ui = &engine.addService<UiSystem>();
@@ -135,27 +148,20 @@ Platform addServices(Engine& engine, const Options& options, Session& session) {
     pulses.initialise();
     StateDump::addSection("audio", [&sound](Engine&) { return sound.dump(); });
     StateDump::addSection("haptics", [&pulses](Engine&) { return pulses.dump(); });
-    if (needsPictures(options)) {
-        WindowSettings ws;
-        ws.headless = options.headless;
-        if (options.headless || options.sizeGiven) {
-            ws.width = options.width;
-            ws.height = options.height;
+    if (window) {
+        p.window = window;
+        RendererSettings rs;
+        if (options.headless) {
+            rs.width = options.width;
+            rs.height = options.height;
+            rs.presentToWindow = false;
+            rs.drawEveryFrame = false;  // a picture is drawn only when a screenshot is due
         }
-        std::string error;
-        p.window = Window::create(ws, error);
-        if (!p.window) {
-            log::error("cannot open a window: " + error + (options.headless ? "" : " (try --headless)"));
-        } else {
-            RendererSettings rs;
-            if (options.headless) {
-                rs.width = options.width;
-                rs.height = options.height;
-                rs.presentToWindow = false;
-            }
-            p.renderer = &engine.addService<Renderer>(*p.window, rs);
-            if (!p.renderer->ready()) log::error("cannot draw: " + p.renderer->error());
-        }
+        Renderer& r = engine.addService<Renderer>(*window, rs);
+        if (r.ready())
+            p.renderer = &r;
+        else
+            log::error("cannot draw: " + r.error());
     }
     if (session.script) {
         session.script->projectToScreen = [&engine](GameObject& o) -> std::optional<Vec2> {
@@ -218,10 +224,11 @@ int runGame(const Options& options) {
     try {
         std::vector<ScriptStep> steps;
         if (!options.script.empty()) steps = loadScript(options.script);
+        std::unique_ptr<Window> window = openWindow(options);
         Engine engine(configFrom(options));
         Session session{options, engine, nullptr, std::vector<bool>(options.screenshots.size(), false)};
         if (!options.script.empty()) session.script = &engine.addService<ScriptedInput>(std::move(steps));
-        Platform platform = addServices(engine, options, session);
+        Platform platform = addServices(engine, options, session, window.get());
         PrefStore& prefs = engine.adoptService(PrefStore::open(prefStorePath(engine.config().dataDir)));
         addDumpSections(prefs);
         BrennoxSDK::LaunchOptions publisher;
@@ -242,7 +249,8 @@ int runGame(const Options& options) {
             runHeadless(session);
         else
             runWindowed(session, platform);
-        engine.applicationQuit();
+        // A window that was closed has told the game already.
+        if (!platform.window || !platform.window->quitRequested()) engine.applicationQuit();
         if (!options.dumpState.empty()) writeDump(engine, options.dumpState);
         return 0;
     } catch (const DataError& e) {
