@@ -190,6 +190,31 @@ TEST_F(GameScene, DelRopeReleasesEveryRopeOnTheObjectAndNoOther) {
     EXPECT_FALSE(parked(2));
 }
 
+TEST_F(GameScene, TheStartOfRunPromotionIsAskedOncePerRunAndTheBannerEveryLevel) {
+    play(3, 4);
+    play(4, 5);
+    EXPECT_EQ(calls("CrossPromo.ShowInterstitial"), 1u);
+    EXPECT_EQ(calls("Advertisement.ShowBanner"), 2u);
+    EXPECT_EQ(engine->service<PrefStore>()->getInt("FirstL"), 1);
+}
+
+TEST_F(GameScene, RewardedButtonsWaitForAnAdvertisement) {
+    play(3, 4);
+    auto has = engine->content().loadAsset<Sprite>("icons/play");
+    auto hasNot = engine->content().loadAsset<Sprite>("icons/lock");
+    UiImage* button = gm().RestartButton.get();
+    gm()._Chec_RV_Has(button, has, hasNot);
+    EXPECT_EQ(button->sprite, has) << "one is loaded already";
+    EXPECT_TRUE(button->raycastTarget);
+    BrennoxSDK::Advertisement->ShowRewardedVideo([](bool) {});  // uses it up; the next one loads
+    gm()._Chec_RV_Has(button, has, hasNot);
+    EXPECT_EQ(button->sprite, hasNot);
+    EXPECT_FALSE(button->raycastTarget) << "ignores taps until one is loaded";
+    seconds(1.5);
+    EXPECT_EQ(button->sprite, has);
+    EXPECT_TRUE(button->raycastTarget);
+}
+
 TEST_F(GameScene, CoinsAndLevelCaptionShowTheRecord) {
     record->_Money = 120;
     play(3, 7);
