@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "app/ScriptedInput.h"
@@ -62,10 +64,24 @@ struct Session {
     }
 };
 
-EngineConfig configFrom(const Options& o) {
+// A --level run keeps everything it writes in a folder of its own, removed at exit.
+struct ThrowawayDataDir {
+    std::filesystem::path path;
+    explicit ThrowawayDataDir(const Options& o) {
+        if (o.level.empty() || !o.dataDir.empty()) return;
+        path = std::filesystem::temp_directory_path() / ("snapline-level-" + std::to_string(::getpid()));
+    }
+    ~ThrowawayDataDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+EngineConfig configFrom(const Options& o, const ThrowawayDataDir& scratch) {
     EngineConfig c;
     c.contentDir = o.contentDir;
-    c.dataDir = resolveDataDir(o.dataDir);
+    c.dataDir = resolveDataDir(scratch.path.empty() ? o.dataDir : scratch.path);
+    c.levelOverride = o.level;
     c.seed = o.seed;
     c.headless = o.headless;
     c.screenWidth = o.width;
@@ -224,8 +240,9 @@ int runGame(const Options& options) {
     try {
         std::vector<ScriptStep> steps;
         if (!options.script.empty()) steps = loadScript(options.script);
+        ThrowawayDataDir scratch(options);
         std::unique_ptr<Window> window = openWindow(options);
-        Engine engine(configFrom(options));
+        Engine engine(configFrom(options, scratch));
         Session session{options, engine, nullptr, std::vector<bool>(options.screenshots.size(), false)};
         if (!options.script.empty()) session.script = &engine.addService<ScriptedInput>(std::move(steps));
         Platform platform = addServices(engine, options, session, window.get());
@@ -241,6 +258,10 @@ int runGame(const Options& options) {
         if (engine.sceneCount() == 0) {
             log::error(options.contentDir.string() + "/scenes.json: expected a list of scenes, found none");
             return 2;
+        }
+        if (!options.level.empty()) {
+            // A chosen course plays as a normal level: no tutorial flow around it.
+            engine.content().loadAsset<PlayerSo>(kPlayerRecordPath)->_TutorialLevel = 3;
         }
         engine.loadSceneNow(0);
         if (!options.headless && !platform.window) return 1;

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cstdio>
 
 namespace snap {
@@ -52,6 +53,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     app.add_option("--dump-state", out.dumpState, "Write the game state as JSON to this file on exit");
     app.add_option("--screenshot", shots,
                    "T:FILE - save a PNG of what the player sees at game time T (repeatable)");
+    app.add_option("--level", out.level,
+                   "Play content/levels/NAME.json (e.g. sandbox) without touching the save");
     app.add_flag("--stats", out.stats, "Show frame time, draw calls, triangles and bodies awake");
     app.add_flag("--verbose", out.verbose, "Log informational messages too");
     try {
@@ -86,6 +89,24 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     if (!std::filesystem::is_directory(out.contentDir)) {
         std::fprintf(stderr, "snapline: --content: no such folder \"%s\"\n", out.contentDir.c_str());
         return 2;
+    }
+    if (!out.level.empty()) {
+        std::string file = "levels/" + out.level + ".json";
+        bool found = out.level.find_first_of("/\\.") == std::string::npos &&
+                     std::filesystem::exists(out.contentDir / file);
+        if (!found) {
+            // Designer names are case-sensitive files; try the capitalised form ("sandbox" -> "Sandbox").
+            std::string capital = out.level;
+            capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
+            found = out.level.find_first_of("/\\.") == std::string::npos &&
+                    std::filesystem::exists(out.contentDir / ("levels/" + capital + ".json"));
+            if (found) out.level = capital;
+        }
+        if (!found) {
+            std::fprintf(stderr, "snapline: --level: no course \"%s\" in %s/levels\n", out.level.c_str(),
+                         out.contentDir.c_str());
+            return 2;
+        }
     }
     return std::nullopt;
 }

@@ -26,6 +26,9 @@ struct Options {
     std::filesystem::path script;
     std::filesystem::path dumpState;
     std::vector<ScreenshotRequest> screenshots;
+    // Plays content/levels/<level>.json instead of the player's level, with a throwaway data
+    // folder so the player's save is never touched.
+    std::string level;
     bool stats = false;
     bool verbose = false;
 };

@@ -1,6 +1,7 @@
 #include "core/ProcedurLevel.h"
 
 #include "platform/Content.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 
@@ -34,6 +35,11 @@ void ProcedurLevel::Awake() {
     if (_Test) return;
     if (_WhiteLevel) scene().destroy(_WhiteLevel.get());
     // At the template's own authored position and rotation, with no parent.
+    const std::string& chosen = engine().config().levelOverride;
+    if (!chosen.empty()) {
+        instantiate(*engine().content().loadTemplate("levels/" + chosen + ".json"), scene());
+        return;
+    }
     if (const TemplateRef* level = current()) instantiate(*level, scene());
 }
 

@@ -34,6 +34,8 @@ struct EngineConfig {
     bool headless = false;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // A course to play instead of the player's own ("Sandbox": content/levels/Sandbox.json).
+    std::string levelOverride;
 };
 
 // Progress of an asynchronous scene load; progress runs from 0 to 1 over several frames and

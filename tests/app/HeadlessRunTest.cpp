@@ -55,6 +55,18 @@ TEST(HeadlessRun, ACorruptStoreIsMovedAsideAndTheGameStartsAfresh) {
     EXPECT_EQ(s["prefs"]["Money"], 0) << "the fresh store holds the save made on quit";
 }
 
+TEST(HeadlessRun, AChosenCoursePlaysAsANormalLevelInAFolderOfItsOwn) {
+    TempDir dir;
+    GameRun run = runGame("--headless --level tutorial1 --quit-after 3 --dump-state s.json", dir.path);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    nlohmann::json s = readJsonFile(dir.path / "s.json");
+    bool course = false;
+    for (auto& o : s["objects"]) course |= o["path"] == "Tutorial1";
+    EXPECT_TRUE(course);
+    EXPECT_EQ(s["player"]["_TutorialLevel"], 3);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "prefs.db"));
+}
+
 TEST(HeadlessRun, BadArgumentsAndBrokenFilesExitWithTwoAndSayWhy) {
     TempDir dir;
     std::ofstream(dir.path / "bad.json") << R"([{"t": 1, "tapp": [1, 2]}])";
@@ -74,6 +86,7 @@ TEST(HeadlessRun, BadArgumentsAndBrokenFilesExitWithTwoAndSayWhy) {
         {"--headless --data-dir data --script bad.json", "bad.json: /0/tapp"},
         {"--headless --data-dir data --content content", "scenes/L.json: /objects/0/components/0"},
         {"--no-such-flag", "--no-such-flag"},
+        {"--headless --level ../scenes/Game", "--level"},
     };
     for (const Case& c : cases) {
         GameRun run = runGame(c.args, dir.path);
