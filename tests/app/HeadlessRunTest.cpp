@@ -13,11 +13,13 @@ namespace {
 
 TEST(HeadlessRun, LoaderLoadsTheGameSceneAndTheDumpIsWritten) {
     TempDir dir;
-    std::ofstream(dir.path / "script.json") << R"([{"t": 0.5, "tap": [540, 900]}, {"t": 1, "key": "W"}])";
+    std::ofstream(dir.path / "script.json") << R"([{"t": 0.5, "tap": [540, 900]}, {"t": 1, "key": "W"},
+        {"t": 2.5, "tap_object": "Head"}, {"t": 2.8, "click": "RestartButton"}])";
     GameRun run =
         runGame("--headless --data-dir data --quit-after 3 --script script.json --dump-state s.json --seed 5",
                 dir.path);
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("cannot"), std::string::npos) << "every scripted input found its target:\n" << run.output;
     nlohmann::json s = readJsonFile(dir.path / "s.json");
     EXPECT_EQ(s["scene"], "Game") << "the loader hands over to the game scene after its wait";
     EXPECT_EQ(s["buildIndex"], 1);
@@ -35,6 +37,9 @@ TEST(HeadlessRun, LoaderLoadsTheGameSceneAndTheDumpIsWritten) {
     for (auto& c : s["publisher"]) calls.push_back(c["call"].get<std::string>());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Advertisement.ShowBanner"), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "CrossPromo.ShowInterstitial"), calls.end());
+    bool restarted = false;
+    for (auto& c : s["publisher"]) restarted |= c.value("name", "") == "Level_0000:Level_restart";
+    EXPECT_TRUE(restarted) << "the clicked restart button reported its event";
     std::ifstream analytics(dir.path / "data/analytics.jsonl");
     EXPECT_TRUE(analytics.good()) << "analytics events are appended to the data folder";
 }
