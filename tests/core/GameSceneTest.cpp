@@ -9,7 +9,7 @@
 #include "platform/UiSystem.h"
 #include "publisher/BrennoxSDK.h"
 #include "shooting/ShootWeb.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 using namespace snap;
 using snap::test::TempDir;
@@ -26,19 +26,9 @@ class GameScene : public ::testing::Test {
     SaveLoadSystem* save = nullptr;
 
     void SetUp() override {
-        engine = std::make_unique<Engine>(snap::test::testConfig(SNAPLINE_CONTENT_DIR));
+        engine = snap::test::launchGame(dir.path);
         engine->addService<Input>();
         engine->exposeService<UiLayer>(engine->addService<UiSystem>());
-        engine->adoptService(PrefStore::open(dir.path / "prefs.db"));
-        BrennoxSDK::LaunchOptions o;
-        o.dataDir = dir.path;
-        o.headless = true;
-        o.settings.ads.initDelay = 0.1f;
-        o.settings.ads.loadDelay = 0.1f;
-        o.settings.ads.interstitialCloseAfter = 0.5f;
-        o.settings.ads.rewardedLength = 0.5f;
-        o.settings.crossPromo.squareDelay = 0.05f;
-        BrennoxSDK::launch(*engine, std::move(o));
         record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
         GameObject* keeper = engine->persistentScene().createObject("SaveLoad");
         save = keeper->addComponent<SaveLoadSystem>();

@@ -6,7 +6,7 @@
 #include "platform/Content.h"
 #include "platform/PrefStore.h"
 #include "publisher/BrennoxSDK.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 using namespace snap;
 using snap::test::TempDir;
@@ -23,13 +23,8 @@ class SaveStore : public ::testing::Test {
     // A fresh run: engine, store, publisher and a save store on the authored record.
     SaveLoadSystem* launch(bool scenBool = true) {
         engine.reset();
-        engine = std::make_unique<Engine>(snap::test::testConfig(SNAPLINE_CONTENT_DIR));
-        prefs = &engine->adoptService(PrefStore::open(dir.path / "prefs.db"));
-        BrennoxSDK::LaunchOptions o;
-        o.dataDir = dir.path;
-        o.headless = true;
-        o.settings.remoteConfigDelay = 1;
-        BrennoxSDK::launch(*engine, std::move(o));
+        engine = snap::test::launchGame(dir.path);
+        prefs = engine->service<PrefStore>();
         record = engine->content().loadAsset<PlayerSo>("data/PlayerSo.json");
         GameObject* go = engine->scene().createObject("SaveLoad");
         auto* s = go->addComponent<SaveLoadSystem>();
