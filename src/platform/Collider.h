@@ -38,12 +38,6 @@ struct ColliderShape {
     const std::vector<int>* triangles = nullptr;
 };
 
-struct Bounds {
-    Vec3 min, max;
-    Vec3 center() const { return (min + max) * 0.5f; }
-    Vec3 extents() const { return (max - min) * 0.5f; }
-};
-
 class Collider : public Component {
   public:
     ~Collider() override;

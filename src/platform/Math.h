@@ -203,6 +203,13 @@ struct Mat4 {
     Vec3 translationPart() const { return {m[12], m[13], m[14]}; }
 };
 
+// An axis-aligned box.
+struct Bounds {
+    Vec3 min, max;
+    Vec3 center() const { return (min + max) * 0.5f; }
+    Vec3 extents() const { return (max - min) * 0.5f; }
+};
+
 struct Ray {
     Vec3 origin;
     Vec3 direction;  // unit length

@@ -38,12 +38,6 @@ struct SubMesh {
     std::shared_ptr<Material> material;  // the part's own material; null: the renderer's
 };
 
-struct Bounds {
-    Vec3 min, max;
-    Vec3 center() const { return (min + max) * 0.5f; }
-    Vec3 extents() const { return (max - min) * 0.5f; }
-};
-
 enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Cone, Plane };
 
 struct PrimitiveSettings {
