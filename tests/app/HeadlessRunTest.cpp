@@ -38,7 +38,7 @@ TEST(HeadlessRun, LoaderLoadsTheGameSceneAndTheDumpIsWritten) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Advertisement.ShowBanner"), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "CrossPromo.ShowInterstitial"), calls.end());
     bool restarted = false;
-    for (auto& c : s["publisher"]) restarted |= c.value("name", "") == "Level_0000:Level_restart";
+    for (auto& c : s["publisher"]) restarted |= c.value("name", "") == "Level_0001:Level_restart";
     EXPECT_TRUE(restarted) << "the clicked restart button reported its event";
     std::ifstream analytics(dir.path / "data/analytics.jsonl");
     EXPECT_TRUE(analytics.good()) << "analytics events are appended to the data folder";
