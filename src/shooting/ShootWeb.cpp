@@ -17,6 +17,8 @@ namespace snap {
 
 namespace {
 
+constexpr float kSurfaceClearance = 1.5f;  // search-cast radii between the surface and its start
+
 Vec3 muzzleOr(const Ref<GameObject>& muzzle, Vec3 fallback) {
     return muzzle ? muzzle->transform().position() : fallback;
 }
@@ -108,6 +110,7 @@ ShootWeb::Strike ShootWeb::strikeOf(const RaycastHit& hit, Vec3 direction) const
     s.collider = hit.collider;
     s.body = hit.rigidbody;
     s.point = hit.point;
+    s.normal = hit.normal;
     s.direction = direction;
     if (hit.collider) s.tag = hit.collider->gameObject().tag();
     return s;
@@ -440,7 +443,8 @@ bool ShootWeb::searchRay(const Strike& first, Ray& ray) {
                     }
     }
     if (dir.length() < 1e-6f) return false;
-    ray = {p, dir.normalized()};
+    // From just off the struck surface, so the cast cannot strike the first end's own collider.
+    ray = {p + first.normal * (settings.searchRadius * kSurfaceClearance), dir.normalized()};
     return true;
 }
 

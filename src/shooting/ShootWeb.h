@@ -168,6 +168,7 @@ class ShootWeb : public Component {
         Ref<Collider> collider;
         Ref<Rigidbody> body;
         Vec3 point;
+        Vec3 normal;
         Vec3 direction;  // of the ray that struck it
         std::string tag;
     };
