@@ -72,7 +72,7 @@ struct RopePullSettings {
     float hostageSpring = 80;
     float pairMaxDistance = 0.5f, pairSpring = 35, pairMassScale = 2;
     float pairK = 10, pairMin = 6, pairMax = 8;
-    float staticSpring = 25, toStaticK = 15, toStaticMin = 9, fromStaticMin = 5, staticMax = 15;
+    float staticSpring = 25, toStaticK = 15, toStaticMin = 9, fromStaticMin = 9, staticMax = 15;
     float looseSpring = 35, looseK = 1, looseMin = 9, looseMax = 15;
     float plainImpulse = 8;
     float oneTapSpring = 30, oneTapLooseDivisor = 80;
