@@ -47,7 +47,6 @@ void ShootWeb::Start() {
 Routine ShootWeb::arm() {
     co_await waitSeconds(settings.armDelay);
     if (UiText* surface = getComponent<UiText>()) surface->raycastTarget = true;
-    armed_ = true;
 }
 
 void ShootWeb::OnDestroy() {

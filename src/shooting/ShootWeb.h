@@ -225,7 +225,6 @@ class ShootWeb : public Component {
     void resetMultiKill();
 
     std::string firstTag_;  // tag struck by the first end (for a first end without a body)
-    bool armed_ = false;
     Routine arm();
 };
 
