@@ -1,53 +1,498 @@
 #include "shooting/ShootWeb.h"
 
-#include "core/UiActions.h"
+#include <algorithm>
+
 #include "platform/Button.h"
+#include "platform/Collider.h"
+#include "platform/Content.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/Tween.h"
 
 namespace snap {
 
-SNAP_COMPONENT(ShootWeb)
-
 namespace {
-const bool kActions = [] {
-    UiActions::add("ShootWeb.Reset", [](Button&) {
-        if (ShootWeb* s = ShootWeb::instance.get()) s->Reset();
-    });
-    return true;
-}();
-}  // namespace
 
-Ref<ShootWeb> ShootWeb::instance;
+constexpr float kSurfaceClearance = 1.5f;  // search-cast radii between the surface and its start
 
-void ShootWeb::reflect(Fields<ShootWeb>& f) {
-    f.add("_TransPoolForCancel", &ShootWeb::_TransPoolForCancel);
+Vec3 muzzleOr(const Ref<GameObject>& muzzle, Vec3 fallback) {
+    return muzzle ? muzzle->transform().position() : fallback;
 }
+}  // namespace
 
 void ShootWeb::Awake() {
     instance = this;
+    readRecord();
+    if (GameObject* gun = _GunTrans.get()) GunZ_Float = gun->transform().localPosition();
+    _Camera = Camera::main();
+    buildPool();
+    collectSkins();
+    RefreshBall();
+    RefreshRope();
+    if (Button* surface = getComponent<Button>()) {
+        surface->addOnPress([this] {
+            if (Input* input = engine().service<Input>()) Tap(input->pointerPosition());
+        });
+    }
+}
+
+void ShootWeb::Start() {
+    startRoutine(arm());
+}
+
+Routine ShootWeb::arm() {
+    co_await waitSeconds(settings.armDelay);
+    if (UiText* surface = getComponent<UiText>()) surface->raycastTarget = true;
 }
 
 void ShootWeb::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-void ShootWeb::Release(ShootPool& slot) {
-    if (LineRenderer* line = slot._LR.get()) line->setEnabled(false);
-    Vec3 park = _TransPoolForCancel ? _TransPoolForCancel->transform().position() : Vec3{0, 0, -1000};
-    for (Ref<GameObject>& anchor : slot._Spher) {
-        GameObject* a = anchor.get();
-        if (!a) continue;
-        a->transform().setPosition(park);
-        for (FixedJoint* j : a->getComponents<FixedJoint>()) scene().destroy(j);
+// ---- creation ----------------------------------------------------------------------------
+
+void ShootWeb::buildPool() {
+    const char* missing = !_Dummy.get()          ? "_Dummy"
+                          : !_LineTemplate.get() ? "_LineTemplate"
+                          : !_BallTemplate.get() ? "_BallTemplate"
+                                                 : nullptr;
+    if (missing) {
+        log::error("ShootWeb on '" + gameObject().path() + "': field " + missing +
+                   " names no loadable template; the web shoots loose balls only");
+        _CountPool = 0;
     }
+    Scene& s = scene();
+    for (int i = 0; i < _CountPool; ++i) {
+        ShootPool slot;
+        for (Ref<GameObject>& a : slot._Spher) a = instantiate(_Dummy, s);
+        GameObject* line = instantiate(_LineTemplate, s, settings.farAway);
+        slot._LR = line ? line->getComponentInChildren<LineRenderer>(true) : nullptr;
+        for (Ref<GameObject>& b : slot._SpherMesh) b = instantiate(_BallTemplate, s, settings.farAway);
+        if (!slot._LR || !slot._Spher[0]->getComponent<Rigidbody>()) {
+            log::error("ShootWeb: _LineTemplate needs a LineRenderer and _Dummy a Rigidbody");
+            _ShootPool.clear();
+            break;
+        }
+        slot._LR->setVisible(false);
+        _ShootPool.push_back(slot);
+    }
+    _CountPool = static_cast<int>(_ShootPool.size());
+    _LineCor.assign(_ShootPool.size(), RoutineHandle{});
+    for (Ref<Rigidbody>& rb : _SpherRBPool) {
+        GameObject* ball = instantiate(_LooseBallTemplate, s, settings.farAway);
+        rb = ball ? ball->getComponent<Rigidbody>() : nullptr;
+        if (rb) rb->setIsKinematic(true);
+    }
+    if (!_SpherRBPool[0]) log::warning("ShootWeb: _LooseBallTemplate gives no ball with a Rigidbody");
 }
 
-}  // namespace snap
+// ---- shared shot steps -------------------------------------------------------------------
 
-namespace snap {
-
-void ShootWeb::Reset() {
-    for (ShootPool& slot : _Pool) Release(slot);
+bool ShootWeb::tapCast(Vec2 screenPoint, Ray& ray) {
+    if (!_Camera) _Camera = Camera::main();
+    if (!_Camera) return false;
+    ray = _Camera->screenPointToRay(screenPoint);
+    PhysicsWorld* physics = engine().service<PhysicsWorld>();
+    auto hit = physics
+                   ? physics->sphereCast(ray.origin, settings.tapRadius, ray.direction, _DistantRay, _Layer)
+                   : std::nullopt;
+    _Hit = hit.value_or(RaycastHit{});
+    return hit.has_value();
 }
+
+ShootWeb::Strike ShootWeb::strikeOf(const RaycastHit& hit, Vec3 direction) const {
+    Strike s;
+    s.collider = hit.collider;
+    s.body = hit.rigidbody;
+    s.point = hit.point;
+    s.normal = hit.normal;
+    s.direction = direction;
+    if (hit.collider) s.tag = hit.collider->gameObject().tag();
+    return s;
+}
+
+Vec3 ShootWeb::parkPoint() const {
+    return _TransPoolForCancel ? _TransPoolForCancel->transform().position() : settings.farAway;
+}
+
+void ShootWeb::throwLooseBall(const Ray& ray) {
+    if (Rigidbody* rb = _SpherRBPool[_SpherInt].get()) {
+        rb->setIsKinematic(true);
+        rb->setPosition(muzzleOr(_GunStvol, ray.origin));
+        rb->setIsKinematic(false);
+        rb->addForce(ray.direction * ForcePrefab, ForceMode::Impulse);
+    }
+    leanGun(ray.at(_DistantRay / 3));
+    _SpherInt = (_SpherInt + 1) % static_cast<int>(_SpherRBPool.size());
+}
+
+void ShootWeb::leanGun(Vec3 target) {
+    GameObject* gun = _GunTrans.get();
+    if (!gun) return;
+    Transform& t = gun->transform();
+    killTweens(t);
+    t.setLocalPosition(GunZ_Float);
+    Vec3 aim = target - t.position();
+    if (aim.length() > 1e-4f)
+        tweenRotate(t, Quat::lookRotation(aim.normalized()), settings.leanTime).ease(Ease::OutBounce);
+    engine().tweens().punch(
+        gun, [&t] { return t.localPosition(); }, [&t](Vec3 p) { t.setLocalPosition(p); },
+        Vec3{0, 0, -settings.recoilDepth}, settings.recoilTime);
+}
+
+void ShootWeb::headShot(GameObject& head) {
+    countHeadShot();
+    playSound(true, true);
+    head.setName("NotHead");
+    if (ParticleSystem* fx = _HeadShotFX.get()) fx->play(head.transform().position());
+    if (_TextHeadPool.empty()) return;
+    GameObject* text = _TextHeadPool[HeadpoolInt % _TextHeadPool.size()].get();
+    HeadpoolInt = (HeadpoolInt + 1) % static_cast<int>(_TextHeadPool.size());
+    if (!text) return;
+    Transform& t = text->transform();
+    const ShootWebSettings& c = settings;
+    Random& random = engine().random();
+    t.setLocalPosition({static_cast<float>(random.range(c.popMinX, c.popMaxX)), c.popStartY, 0});
+    killTweens(t);
+    t.setLocalRotation(Quat::identity());
+    tweenPunchRotation(t, {0, 0, random.range(-c.popSpin, c.popSpin)}, c.popSpinTime);
+    tweenLocalMoveY(t, c.popEndY, c.popRise);
+    t.setLocalScale(Vec3::zero());
+    tweenScale(t, 1.0f, c.popGrow).ease(Ease::OutBounce).onComplete([&t, c] {
+        tweenScale(t, 0.0f, c.popShrink).delay(c.popHold);
+    });
+}
+
+void ShootWeb::keyPickup(const RaycastHit& hit, const Ray& ray) {
+    GameObject& key = hit.collider->gameObject();
+    collectKey(key, hit.point);
+    tweenScale(key.transform(), 0.0f, settings.keyShrink).ease(Ease::InBack);
+    hit.collider->setEnabled(false);
+    _Shot = true;
+    throwLooseBall(ray);
+}
+
+int ShootWeb::wrapSlot(int index) const {
+    return index >= static_cast<int>(_ShootPool.size()) ? 0 : index;
+}
+
+// Reusing a slot drops both anchors' leftover joints, so nothing struck by the slot's previous
+// rope stays glued to an anchor that is placed somewhere new.
+void ShootWeb::clearSlot(int slot) {
+    ShootPool& p = _ShootPool[slot];
+    if (p._LR) p._LR->setVisible(false);
+    if (p._Spring) scene().destroy(p._Spring.get());
+    p._Spring.reset();
+    _LineCor[slot].stop();
+    dropAnchorJoints(p);
+}
+
+void ShootWeb::dropAnchorJoints(const ShootPool& slot) {
+    for (const Ref<GameObject>& a : slot._Spher)
+        if (a)
+            for (FixedJoint* j : a->getComponents<FixedJoint>()) scene().destroy(j);
+}
+
+void ShootWeb::attachAnchor(GameObject& anchor, const Strike& s) {
+    anchor.transform().setParent(nullptr, true);
+    Rigidbody* rb = anchor.getComponent<Rigidbody>();
+    rb->setIsKinematic(false);
+    rb->setPosition(s.point);
+    rb->setRotation(Quat::identity());
+    rb->setVelocity(Vec3::zero());
+    for (FixedJoint* j : anchor.getComponents<FixedJoint>()) scene().destroy(j);
+    FixedJoint* joint = anchor.addComponent<FixedJoint>();
+    joint->setConnectedBody(s.body.get());
+}
+
+// The ball after the given slot's ball 0 shows as loaded at the muzzle.
+void ShootWeb::loadNextBall(float scale) {
+    ShootPool& next = _ShootPool[wrapSlot(_IntShootPool + 1)];
+    GameObject* ball = next._SpherMesh[0].get();
+    if (next._LR) next._LR->setVisible(false);
+    if (!ball) return;
+    Transform& t = ball->transform();
+    killTweens(t);
+    if (_GunStvol) t.setParent(&_GunStvol->transform(), false);
+    t.setLocalPosition(Vec3::zero());
+    t.setLocalScale(Vec3::zero());
+    tweenScale(t, scale, settings.loadedGrow).ease(Ease::OutBounce);
+}
+
+void ShootWeb::flyBall(GameObject& ball, GameObject& anchor, float duration, Ease ease,
+                       std::function<void()> landed) {
+    Transform& t = ball.transform();
+    t.setParent(&anchor.transform(), true);
+    tweenLocalMove(t, Vec3::zero(), duration).ease(ease).onComplete(std::move(landed));
+}
+
+// ---- two-tap pipeline --------------------------------------------------------------------
+
+void ShootWeb::RayShootOld(Vec2 screenPoint) {
+    Ray ray;
+    bool struck = tapCast(screenPoint, ray);
+    if (!_Shot || !struck || _ShootPool.empty()) {
+        if (_Camera) throwLooseBall(ray);
+        return;
+    }
+    playSound(false, false);
+    _Shot = false;
+    Collider* c = _Hit.collider;
+    GameObject& o = c->gameObject();
+    // A bare "Static" surface (a wall without a body) still anchors, to the world.
+    if (!_Hit.rigidbody && !o.compareTag("Static")) {
+        _Shot = true;
+        return;
+    }
+    if (o.name() == "Head") headShot(o);
+    if (o.compareTag("Key")) {
+        keyPickup(_Hit, ray);
+        return;
+    }
+    if (o.compareTag("BoomWall")) {
+        o.setTag("Ventil");
+        _WallBoom = &o;
+    }
+    Strike s = strikeOf(_Hit, ray.direction);
+    if (_IntSub == 0)
+        fireFirstEnd(s);
+    else
+        fireSecondEnd(s);
+}
+
+void ShootWeb::fireFirstEnd(const Strike& s) {
+    ShootActivReset = true;
+    resetMultiKill();
+    _JoinOrderGO = s.collider;
+    _GraplPoint = s.point;
+    _PrevOBJ = s.body;
+    firstTag_ = s.tag;
+    _IntSub = 1;
+    _IntShootPool = wrapSlot(_IntShootPool);
+    int slot = _IntShootPool;
+    clearSlot(slot);
+    ShootPool& p = _ShootPool[slot];
+    GameObject& anchor = *p._Spher[0];
+    attachAnchor(anchor, s);
+    GameObject& ball = *p._SpherMesh[0];
+    Vec3 muzzle = muzzleOr(_GunStvol, s.point);
+    killTweens(ball.transform());
+    ball.transform().setParent(nullptr, false);
+    ball.transform().setPosition(muzzle);
+    leanGun(s.point);
+    float d = (s.point - muzzle).length();
+    tweenScale(ball.transform(), 1.0f, settings.ballGrow).ease(Ease::OutBounce);
+    flyBall(ball, anchor, d * settings.flightPerMetre, Ease::Linear,
+            [this, s, slot] { firstEndLanded(s, slot); });
+}
+
+void ShootWeb::firstEndLanded(Strike s, int slot) {
+    if (s.collider)
+        if (GameObject* boss = bossAbove(s.collider->gameObject())) {
+            _BossActual = boss;
+            _BossHand = true;
+        }
+    playSound(true, true);
+    if (ParticleSystem* fx = _WebFX.get()) fx->play(_ShootPool[slot]._Spher[0]->transform().position());
+    if (s.tag == "Energy" && s.body)
+        s.body->addForce(s.direction * settings.firstEndImpulse, ForceMode::Impulse);
+    loadNextBall(settings.loadedScale);
+    _Shot = true;
+    ShootActivReset = false;
+}
+
+void ShootWeb::fireSecondEnd(const Strike& s) {
+    ShootActivReset = true;
+    std::string B = s.tag;
+    std::string A = _PrevOBJ ? _PrevOBJ->gameObject().tag() : firstTag_;
+    if (GameObject* wall = _WallBoom.get()) breakWall(*wall);
+    _WallBoom.reset();
+    int slot = _IntShootPool;
+    ShootPool& p = _ShootPool[slot];
+    GameObject& anchor0 = *p._Spher[0];
+    GameObject& anchor1 = *p._Spher[1];
+    attachAnchor(anchor1, s);
+    leanGun(s.point);
+    GameObject& ball = *p._SpherMesh[1];
+    killTweens(ball.transform());
+    ball.transform().setParent(nullptr, false);
+    ball.transform().setPosition(anchor0.transform().position());
+    ball.transform().setLocalScale(Vec3::one());
+    float d = (s.point - anchor0.transform().position()).length();
+    bindTwoTap(slot, A, B, d, s);
+    flyBall(ball, anchor1, d * settings.flightPerMetre, Ease::OutQuad, [this, slot, A, B, d, s] {
+        Ref<ShootWeb> self = this;
+        engine().tweens().delayedCall(&gameObject(), settings.completionDelay, [self, slot, A, B, d, s] {
+            if (ShootWeb* w = self.get()) w->completeTwoTap(slot, A, B, d, s);
+        });
+    });
+}
+
+// ---- one-tap pipeline --------------------------------------------------------------------
+
+void ShootWeb::RayShoot(Vec2 screenPoint) {
+    if (_Shot) resetMultiKill();
+    Ray ray;
+    bool struck = tapCast(screenPoint, ray);
+    if (!_Shot || !struck || _ShootPool.empty()) {
+        if (_Camera) throwLooseBall(ray);
+        return;
+    }
+    _Shot = false;
+    _IntSub = 0;
+    ShootActivReset = true;
+    GameObject& o = _Hit.collider->gameObject();
+    if (o.compareTag("Key")) {
+        keyPickup(_Hit, ray);
+        return;
+    }
+    if (o.compareTag("Barrel")) {
+        explodeBarrel(o);
+        throwLooseBall(ray);
+        _Shot = true;
+        return;
+    }
+    if (o.compareTag("BoomWall")) {
+        o.setTag("Ventil");
+        breakWall(o);
+    }
+    startOneTapRope(strikeOf(_Hit, ray.direction));
+}
+
+void ShootWeb::startOneTapRope(const Strike& s) {
+    playSound(true, false);
+    _IntShootPool = wrapSlot(_IntShootPool);
+    int slot = _IntShootPool;
+    clearSlot(slot);
+    _JoinOrderGO = s.collider;
+    ShootPool& p = _ShootPool[slot];
+    GameObject& anchor0 = *p._Spher[0];
+    killTweens(anchor0.transform());
+    attachAnchor(anchor0, s);
+    p._Spher[1]->getComponent<Rigidbody>()->setPosition(s.point);
+    if (GameObject* ball1 = p._SpherMesh[1].get()) {
+        killTweens(ball1->transform());
+        ball1->transform().setParent(nullptr, false);
+        ball1->transform().setPosition(settings.farAway);
+    }
+    leanGun(s.point);
+    GameObject& ball = *p._SpherMesh[0];
+    Transform& bt = ball.transform();
+    Vec3 muzzle = muzzleOr(_GunStvol, s.point);
+    killTweens(bt);
+    bt.setParent(nullptr, false);
+    bt.setPositionAndRotation(muzzle, Quat::identity());
+    float d = (s.point - muzzle).length();
+    bt.setLocalScale(Vec3::one() * 0.01f);
+    tweenScale(bt, 1.0f, settings.ballGrow).ease(Ease::OutBounce);
+    flyBall(ball, anchor0, d * settings.flightPerMetre, Ease::Linear,
+            [this, s, slot] { oneTapFirstLanded(s, slot); });
+}
+
+void ShootWeb::oneTapFirstLanded(Strike s, int slot) {
+    GameObject* struck = s.collider ? &s.collider->gameObject() : nullptr;
+    if (struck)
+        if (GameObject* boss = bossAbove(*struck)) damageBoss(*boss);
+    playSound(false, true);
+    if (ParticleSystem* fx = _WebFX.get()) fx->play(_ShootPool[slot]._Spher[0]->transform().position());
+    _GraplPoint = s.point;
+    _IntSub = 1;
+    if (s.body) s.body->addForce(s.direction * settings.firstEndImpulse, ForceMode::Impulse);
+    if (struck && struck->name() == "Head") headShot(*struck);
+    loadNextBall(settings.loadedScaleOneTap);
+    Ray ray;
+    PhysicsWorld* physics = engine().service<PhysicsWorld>();
+    std::optional<RaycastHit> hit;
+    if (physics && searchRay(s, ray))
+        hit = physics->sphereCast(ray.origin, settings.searchRadius, ray.direction, settings.searchReach,
+                                  LayerForce);
+    if (!hit) {
+        ShootActivReset = false;
+        _Shot = true;
+        return;
+    }
+    _Hit = *hit;
+    oneTapSecondEnd(strikeOf(*hit, ray.direction), slot);
+}
+
+// Where the one-tap pipeline looks for its second anchor, from the first end's hit point.
+bool ShootWeb::searchRay(const Strike& first, Ray& ray) {
+    Vec3 p = first.point;
+    auto sign = [](float v) { return v < 0 ? -1.0f : 1.0f; };
+    Random& random = engine().random();
+    Vec3 dir;
+    if (first.tag == "Dinamic") {
+        dir = {sign(-p.x) * random.range(0.2f, 1.0f), 0.01f, 0};
+    } else if (first.tag == "Finish") {
+        dir = Vec3::up();
+    } else {
+        dir = {-p.x * random.range(0.2f, 1.0f), -sign(p.y - 3.2f), 0};
+        if (first.tag == "Static")
+            if (PhysicsWorld* physics = engine().service<PhysicsWorld>())
+                for (Collider* c : physics->overlapSphere(p, settings.energyScanRadius))
+                    if (c->gameObject().compareTag("Energy")) {
+                        _JoinOrderGO = c;
+                        _GraplPoint = c->transform().position();
+                        dir = _GraplPoint - p;
+                        break;
+                    }
+    }
+    if (dir.length() < 1e-6f) return false;
+    // From just off the struck surface, so the cast cannot strike the first end's own collider.
+    ray = {p + first.normal * (settings.searchRadius * kSurfaceClearance), dir.normalized()};
+    return true;
+}
+
+void ShootWeb::oneTapSecondEnd(const Strike& second, int slot) {
+    ShootPool& p = _ShootPool[slot];
+    GameObject& anchor0 = *p._Spher[0];
+    GameObject& anchor1 = *p._Spher[1];
+    killTweens(anchor1.transform());
+    attachAnchor(anchor1, second);
+    leanGun(second.point);
+    GameObject& ball = *p._SpherMesh[1];
+    killTweens(ball.transform());
+    ball.transform().setParent(nullptr, false);
+    ball.transform().setPosition(anchor0.transform().position());
+    ball.transform().setLocalScale(Vec3::one());
+    float d = (second.point - anchor0.transform().position()).length();
+    float flight =
+        std::clamp(d * engine().clock().deltaTime() + pull.flightExtra, pull.minFlight, pull.maxFlight);
+    bindOneTap(slot, second);
+    flyBall(ball, anchor1, flight, Ease::Linear,
+            [this, slot, second, d] { completeOneTap(slot, second.tag, d, second.point); });
+}
+
+// ---- calls into props, pickups and the boss ---------------------------------------------
+
+// Key pickup: must call KeyCollector._KeyMove() on _KeyCollector and play the collector's
+// _KeyPart effect at the point.
+void ShootWeb::collectKey(GameObject&, Vec3) {}
+
+// Breakable wall: must call wall.getComponent<WallBoom>()->Boom() when it has one.
+void ShootWeb::breakWall(GameObject&) {}
+
+// Barrel: must call object.getComponent<BarrelSC>()->Boom() when it has one.
+void ShootWeb::explodeBarrel(GameObject&) {}
+
+// Boss: must return the object of object.getComponentInParent<Boss_SC>(), or null.
+GameObject* ShootWeb::bossAbove(GameObject&) {
+    return nullptr;
+}
+
+// Boss hit: must call boss.getComponent<Boss_SC>()->DamageBoss().
+void ShootWeb::damageBoss(GameObject&) {}
+
+// Hostage bound by the rope: must call object.getComponentInParent<Hostage_SC>()->Fail()
+// when there is one.
+void ShootWeb::failHostage(GameObject&) {}
+
+// A new rope starts a new multi-kill count: must set MultyKill_SC._KillInt = 0 on the
+// scene's MultyKill_SC.
+void ShootWeb::resetMultiKill() {}
 
 }  // namespace snap

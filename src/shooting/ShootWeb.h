@@ -1,31 +1,231 @@
-// The web shooter. This far it holds the shot pool and the parking point that releasing a
-// rope moves its anchors to; aiming and firing build on it.
+// The web shooter, the player's weapon. It sits on the full-screen tap surface and turns each
+// press there into a sphere cast from the camera through the pressed point. What the cast
+// strikes decides the shot: a key is collected, a head scores a headshot, and most strikes
+// anchor one end of a rope to the struck body. Two pipelines, chosen per tap by
+// PlayerSo._Shooting: RayShootOld (two taps, one per end) and RayShoot (one tap; the second
+// anchor is found by a second cast). When both ends hold, a spring on one anchor yanks the
+// bound bodies together and a routine per rope keeps the spring's target and the line current
+// (ShootRope.cpp). Every anchor, ball, line and loose ball is made once at level start and
+// reused; a shot only adds and removes joints.
+//
+// Shot states (_Shot, _IntSub, ShootActivReset):
+//   ready for a first end       true  0  false
+//   first ball in flight        false 1 (two-tap) / 0 (one-tap)  true
+//   waiting for the second end  true  1  false   (two-tap)
+//   anchor search               false 1  true    (one-tap)
+//   second ball in flight       false 1  true
+// A tap while _Shot is false only throws a loose ball.
+// Files that use colliders (ShootWeb.cpp, ShootRope.cpp) and the one that uses the player
+// record, the hub and mesh renderers (ShootWebScene.cpp) stay apart: Collider.h and Mesh.h both
+// define Bounds, so no file may include both.
 #pragma once
 
+#include <array>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/Camera.h"
 #include "platform/Component.h"
+#include "platform/Ease.h"
+#include "platform/Particles.h"
+#include "platform/PhysicsTypes.h"
 #include "platform/Reflect.h"
+#include "platform/Routine.h"
+#include "platform/UiText.h"
+#include "shooting/RopeWave.h"
 #include "shooting/ShootPool.h"
 
 namespace snap {
+
+class Collider;
+class MeshRenderer;
+class SoundFX;
+struct PlayerSo;
+
+// Designer numbers of a shot that have no field of their own.
+struct ShootWebSettings {
+    float tapRadius = 0.35f;    // the tap cast's sphere
+    float searchRadius = 0.1f;  // the one-tap pipeline's second cast
+    float searchReach = 1000;
+    float energyScanRadius = 10;   // one-tap, "Static" first end: where an enemy part is looked for
+    float tutorialReach = 22;      // _DistantRay while the tutorial runs
+    int bigPoolCount = 50;         // _CountPool on levels with _Level mod 5 == 2
+    float armDelay = 0.1f;         // the tap surface catches presses this long after start
+    float flightPerMetre = 0.02f;  // seconds of ball flight per metre
+    float firstEndImpulse = 5;     // along the ray, on an enemy part struck by a first end
+    float ballGrow = 0.2f;         // the flying ball's grow time
+    float loadedScale = 0.5f, loadedScaleOneTap = 0.3f, loadedGrow = 0.3f;
+    float completionDelay = 0.2f;  // two-tap: seconds between ball 1 landing and the pull
+    float leanTime = 0.3f, recoilDepth = 0.3f, recoilTime = 0.8f;
+    float keyShrink = 0.2f;
+    // Headshot pop-up: start height, random x range, end height, spin, grow, hold, shrink.
+    float popStartY = 222, popEndY = 600, popRise = 1, popSpin = 270, popSpinTime = 0.8f;
+    int popMinX = -100, popMaxX = 100;
+    float popGrow = 0.5f, popHold = 0.4f, popShrink = 0.3f;
+    Vec3 farAway{0, 0, -1000};  // where pooled objects wait
+};
+
+// The pull's spring values and impulse clamps (two-tap completion) and the one-tap spring.
+struct RopePullSettings {
+    float spring = 18, damper = 1, maxDistance = 0.01f;
+    float hostageSpring = 80;
+    float pairMaxDistance = 0.5f, pairSpring = 35, pairMassScale = 2;
+    float pairK = 10, pairMin = 6, pairMax = 8;
+    float staticSpring = 25, toStaticK = 15, toStaticMin = 9, fromStaticMin = 9, staticMax = 15;
+    float looseSpring = 35, looseK = 1, looseMin = 9, looseMax = 15;
+    float plainImpulse = 8;
+    float oneTapSpring = 30, oneTapLooseDivisor = 80;
+    float minFlight = 0.1f, maxFlight = 1.1f, flightExtra = 0.02f;
+    // Older ropes once the newest takes the animation.
+    float heldSpring = 15, heldDamper = 1, heldMassScale = 1;
+    float settledWave = 0.005f;
+};
 
 class ShootWeb : public Component {
   public:
     static Ref<ShootWeb> instance;
 
-    std::vector<ShootPool> _Pool;
-    int _IntSub = 0;                      // shots that ended this level (the one-tap pipeline counts them)
+    // Aiming and firing.
+    Ref<GameObject> _GunTrans;
+    Ref<GameObject> _GunStvol;  // the muzzle
+    Ref<ParticleSystem> _WebFX;
+    Camera* _Camera = nullptr;  // taken at creation
+    float _DistantRay = 40;
+    RaycastHit _Hit;
+    LayerMask _Layer;
+    LayerMask LayerForce;
+    std::shared_ptr<PlayerSo> _PlayerSO;
+    Ref<SpringJoint> _Joint;
+    Vec3 _GraplPoint;
+    bool ShootActivReset = false;
+    std::vector<ShootPool> _ShootPool;
+    std::vector<ShootPool>& _Pool = _ShootPool;  // the name GameManager::DelRope reads
+    std::vector<RoutineHandle> _LineCor;
+    TemplateRef _Dummy, _LineTemplate, _BallTemplate, _LooseBallTemplate;
+    int _IntShootPool = 0;
+    int _IntSub = 0;
+    int _CountPool = 20;
     Ref<GameObject> _TransPoolForCancel;  // where released anchors are parked
+    std::array<Ref<Rigidbody>, 4> _SpherRBPool;
+    std::vector<Ref<MeshRenderer>> _MaterialsBall;
+    std::vector<Ref<GameObject>> _Balls;
+    std::vector<Ref<LineRenderer>> _MatRope;
+    bool _Shot = true;
+    Ref<GameObject> _WallBoom;  // a breakable wall waiting for the second end
+    Ref<Rigidbody> _PrevOBJ;
+    bool _BossHand = false;
+    Ref<GameObject> _BossActual;  // the object carrying the boss struck last
+    int _SpherInt = 0;
+    float ForcePrefab = 1;
+    std::vector<Ref<GameObject>> _TextHeadPool;
+    Ref<ParticleSystem> _HeadShotFX;
+    int HeadpoolInt = 0;
+    Ref<Collider> _JoinOrderGO;
+    Vec3 GunZ_Float;
+    Ref<SoundFX> _SoundFX;
+    ShootWebSettings settings;
+
+    // Rope drawing (ShootRope.cpp).
+    Ref<LineRenderer> m_lineRenderer;
+    int percision = 40;
+    float straightenLineSpeed = 5;
+    RopeCurve ropeAnimationCurve;
+    std::vector<RopeCurve> RopeAnimArr;
+    float StartWaveSize = 2;
+    float waveSize = 0;
+    RopeCurve ropeProgressionCurve{{0, 0}, {0.25f, 1}};
+    float ropeProgressionSpeed = 1;
+    float moveTime = 0;
+    bool strightLine = true;
+    Ref<GameObject> _Start, _End;
+    RopePullSettings pull;
 
     static void reflect(Fields<ShootWeb>& f);
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
-    // Unbinds one slot: hides its line, parks both anchors and removes their fixed joints.
-    void Release(ShootPool& slot);
-    // Lets go of every rope (the play screen's cancel button).
+    // A press on the tap surface at these screen pixels.
+    void Tap(Vec2 screenPoint);
+    void RayShootOld(Vec2 screenPoint);
+    void RayShoot(Vec2 screenPoint);
+    void RefreshBall();
+    void RefreshRope();
+
+    // Cancels the latest rope: a half-made one loses its waiting first end; otherwise the last
+    // complete rope goes. Nothing while a ball flies.
     void Reset();
+    // Unbinds one slot: hides its line, parks both anchors and removes their fixed joints; its
+    // routine drops the spring on its next frame.
+    void Release(ShootPool& slot);
+
+    void StartRope();
+    void DrawRope();
+
+  private:
+    struct Strike {  // what a cast struck, held by handle while a ball flies
+        Ref<Collider> collider;
+        Ref<Rigidbody> body;
+        Vec3 point;
+        Vec3 normal;
+        Vec3 direction;  // of the ray that struck it
+        std::string tag;
+    };
+
+    void readRecord();
+    void countHeadShot();
+    void buildPool();
+    void collectSkins();
+    bool tapCast(Vec2 screenPoint, Ray& ray);
+    void throwLooseBall(const Ray& ray);
+    void leanGun(Vec3 target);
+    void headShot(GameObject& head);
+    void keyPickup(const RaycastHit& hit, const Ray& ray);
+    int wrapSlot(int index) const;
+    void clearSlot(int slot);
+    void loadNextBall(float scale);
+    void attachAnchor(GameObject& anchor, const Strike& s);
+    void flyBall(GameObject& ball, GameObject& anchor, float duration, Ease ease,
+                 std::function<void()> landed);
+    Strike strikeOf(const RaycastHit& hit, Vec3 direction) const;
+    void playSound(bool withHaptic, bool bulk);
+
+    // Two-tap pipeline steps.
+    void fireFirstEnd(const Strike& s);
+    void firstEndLanded(Strike s, int slot);
+    void fireSecondEnd(const Strike& s);
+
+    // One-tap pipeline steps.
+    void startOneTapRope(const Strike& s);
+    void oneTapFirstLanded(Strike s, int slot);
+    bool searchRay(const Strike& first, Ray& ray);
+    void oneTapSecondEnd(const Strike& second, int slot);
+
+    // Part of the rope (ShootRope.cpp).
+    void bindTwoTap(int slot, const std::string& A, const std::string& B, float d, const Strike& second);
+    void completeTwoTap(int slot, std::string firstTag, std::string secondTag, float d, Strike second);
+    void applyPull(SpringJoint* spring, const std::string& A, const std::string& B, float d, Vec3 dir,
+                   Rigidbody* first, Rigidbody* second);
+    void bindOneTap(int slot, const Strike& second);
+    void completeOneTap(int slot, std::string secondTag, float d, Vec3 secondPoint);
+    void finishRope();
+    Routine DrawRopeCor(Ref<SpringJoint> _Joint_act, bool _StaticBool, ShootPool _SP);
+    void removeSlot(int slot);
+    void dropAnchorJoints(const ShootPool& slot);
+    Vec3 parkPoint() const;
+
+    // Calls into props, pickups and the boss, which live elsewhere.
+    void collectKey(GameObject& key, Vec3 point);
+    void breakWall(GameObject& wall);
+    void explodeBarrel(GameObject& object);
+    GameObject* bossAbove(GameObject& object);
+    void damageBoss(GameObject& boss);
+    void failHostage(GameObject& object);
+    void resetMultiKill();
+
+    std::string firstTag_;  // tag struck by the first end (for a first end without a body)
+    Routine arm();
 };
 
 }  // namespace snap

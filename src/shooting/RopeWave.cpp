@@ -1,0 +1,41 @@
+#include "shooting/RopeWave.h"
+
+#include <algorithm>
+
+namespace snap {
+
+float RopeWave::evaluate(const RopeCurve& curve, float t) {
+    if (curve.empty()) return 0;
+    if (t <= curve.front().x) return curve.front().y;
+    if (t >= curve.back().x) return curve.back().y;
+    auto next = std::upper_bound(curve.begin(), curve.end(), t, [](float v, Vec2 k) { return v < k.x; });
+    Vec2 a = *(next - 1), b = *next;
+    float span = b.x - a.x;
+    return span > 0 ? lerp(a.y, b.y, (t - a.x) / span) : b.y;
+}
+
+void RopeWave::drawWaves(LineRenderer& line, Vec3 start, Vec3 end, const Shape& shape) {
+    int n = std::max(shape.points, 2);
+    if (line.positionCount() != n) line.setPositionCount(n);
+    Vec3 up = cross(end, start).normalized();
+    float reach = shape.progression ? evaluate(*shape.progression, shape.moveTime) : 1;
+    reach = clamp01(reach * shape.progressionSpeed);
+    for (int i = 0; i < n; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(n - 1);
+        float wave = shape.animation ? evaluate(*shape.animation, t) : 0;
+        Vec3 target = lerpClamped(start, end, t) + up * (wave * shape.waveSize);
+        line.setPosition(i, lerpClamped(start, target, reach));
+    }
+}
+
+void RopeWave::drawStraight(LineRenderer& line, Vec3 start, Vec3 end) {
+    if (line.positionCount() != 2) line.setPositionCount(2);
+    line.setPosition(0, start);
+    line.setPosition(1, end);
+}
+
+void RopeWave::collapse(LineRenderer& line, int points, Vec3 p) {
+    line.setPositions(std::vector<Vec3>(static_cast<size_t>(std::max(points, 2)), p));
+}
+
+}  // namespace snap

@@ -1,0 +1,383 @@
+// The web shooter in a small world: a camera, a gun with its muzzle, the shooter with a pool of
+// three slots, and boxes placed in front of the camera as targets. Taps go through Tap() (or
+// RayShoot for the one-tap pipeline) at the target's screen point.
+#include <gtest/gtest.h>
+
+#include "platform/Camera.h"
+#include "platform/Content.h"
+#include "shooting/ShootWeb.h"
+#include "support/PhysicsFixture.h"
+
+using namespace snap;
+using snap::test::PhysicsTest;
+
+namespace {
+
+constexpr int kSlots = 3;
+
+class Shooter : public PhysicsTest {
+  public:
+    struct State {
+        bool shot;
+        int sub;
+        bool flying;
+        bool operator==(const State&) const = default;
+    };
+
+  protected:
+    ShootWeb* web = nullptr;
+    Camera* camera = nullptr;
+
+    void SetUp() override {
+        zeroGravity();
+        GameObject* cam = scene().createObject("Main Camera");
+        cam->setTag("MainCamera");
+        cam->transform().setPosition({0, 2, -6});
+        camera = cam->addComponent<Camera>();
+        GameObject* gun = scene().createObject("Gun");
+        gun->transform().setPosition({0.3f, 1.5f, -5});
+        GameObject* muzzle = scene().createObject("Muzzle", &gun->transform());
+        muzzle->transform().setLocalPosition({0, 0, 0.3f});
+        GameObject* parking = scene().createObject("Parking");
+        parking->transform().setPosition({0, 0, -1000});
+        GameObject* o = scene().createObject("Shooter");
+        o->setActive(false);  // Awake once the fields are set
+        web = o->addComponent<ShootWeb>();
+        web->_Dummy = tpl("templates/shooting/Dummy.json");
+        web->_LineTemplate = tpl("templates/shooting/Line.json");
+        web->_BallTemplate = tpl("templates/shooting/Ball.json");
+        web->_LooseBallTemplate = tpl("templates/shooting/LooseBall.json");
+        web->_CountPool = kSlots;
+        web->_Layer = web->LayerForce = LayerMask{~((1u << 11) | (1u << 14))};  // not the web's own layers
+        web->_GunTrans = gun;
+        web->_GunStvol = muzzle;
+        web->_TransPoolForCancel = parking;
+        o->setActive(true);
+        steps(1);
+    }
+    TemplateRef tpl(const std::string& path) {
+        return TemplateRef{engine.content().loadTemplate(path), path};
+    }
+    // A target in front of the camera; mass 0 makes it static.
+    GameObject* target(const std::string& name, const std::string& tag, Vec3 at, float mass = 1) {
+        GameObject* o = box(at, {0.8f, 0.8f, 0.8f}, mass, name);
+        o->setTag(tag);
+        return o;
+    }
+    Vec2 screenOf(GameObject* o) {
+        Vec3 p = camera->worldToScreenPoint(o->transform().position());
+        return {p.x, p.y};
+    }
+    void tap(GameObject* o) { web->Tap(screenOf(o)); }
+    Vec2 emptySky() { return {camera->screenSize().x * 0.5f, 2}; }
+    // Enough for any flight here and the 0.2 s before the pull.
+    void settle() { steps(40); }
+    void rope(GameObject* a, GameObject* b) {
+        tap(a);
+        settle();
+        tap(b);
+        settle();
+    }
+    State state() const { return {web->_Shot, web->_IntSub, web->ShootActivReset}; }
+    ShootPool& slot(int i) { return web->_ShootPool[static_cast<size_t>(i)]; }
+    static size_t fixedJoints(const Ref<GameObject>& anchor) {
+        return anchor->getComponents<FixedJoint>().size();
+    }
+    int objectCount() {
+        int n = 0;
+        for (GameObject* root : scene().roots()) n += countBelow(root->transform());
+        return n;
+    }
+    static int countBelow(const Transform& t) {
+        int n = 1;
+        for (const Transform* c : t.children()) n += countBelow(*c);
+        return n;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Shooter::State& s) {
+    return os << "{_Shot " << s.shot << ", _IntSub " << s.sub << ", ShootActivReset " << s.flying << "}";
+}
+
+TEST_F(Shooter, TwoTapsWalkTheStateTable) {
+    GameObject* enemy = target("Enemy", "Energy", {-1, 1, 2});
+    GameObject* wall = target("Wall", "Static", {1.5f, 1, 3}, 0);
+    EXPECT_EQ(state(), (State{true, 0, false})) << "ready for a first end";
+    tap(enemy);
+    EXPECT_EQ(state(), (State{false, 1, true})) << "first ball in flight";
+    tap(wall);
+    EXPECT_EQ(state(), (State{false, 1, true})) << "a tap during a flight is only a loose ball";
+    settle();
+    EXPECT_EQ(state(), (State{true, 1, false})) << "waiting for the second end";
+    tap(wall);
+    EXPECT_EQ(state(), (State{false, 1, true})) << "second ball in flight";
+    settle();
+    EXPECT_EQ(state(), (State{true, 0, false})) << "ready again";
+    EXPECT_EQ(web->_IntShootPool, 1);
+    EXPECT_TRUE(slot(0)._LR->visible());
+    EXPECT_EQ(slot(0)._RigidB2.get(), enemy->getComponent<Rigidbody>());
+}
+
+TEST_F(Shooter, AStrikeWithoutABodyOnlyPlaysTheShot) {
+    GameObject* post = target("Post", "Dinamic", {0, 1, 2}, 0);
+    tap(post);
+    EXPECT_EQ(state(), (State{true, 0, false}));
+    EXPECT_EQ(fixedJoints(slot(0)._Spher[0]), 0u);
+}
+
+TEST_F(Shooter, ARopeToAWallFlingsTheEnemyIntoIt) {
+    GameObject* enemy = target("Enemy", "Energy", {-1.2f, 1, 2});
+    GameObject* wall = target("Wall", "Static", {1.5f, 1, 2.5f}, 0);
+    Vec3 start = enemy->transform().position();
+    tap(enemy);
+    settle();
+    Vec3 afterFirst = enemy->getComponent<Rigidbody>()->velocity();
+    EXPECT_GT(afterFirst.length(), 0.5f) << "the first end nudges an enemy part along the ray";
+    enemy->getComponent<Rigidbody>()->setVelocity(Vec3::zero());
+    tap(wall);
+    steps(20);  // the ball lands and the pull follows 0.2 s later
+    Vec3 v = enemy->getComponent<Rigidbody>()->velocity();
+    Vec3 toWall = (wall->transform().position() - start).normalized();
+    EXPECT_GT(dot(v, toWall), 9.0f * 0.5f) << "thrown toward the wall";
+    SpringJoint* spring = slot(0)._Spring.get();
+    ASSERT_TRUE(spring);
+    EXPECT_EQ(&spring->gameObject(), slot(0)._Spher[0].get()) << "the spring rides on the enemy's anchor";
+    EXPECT_FLOAT_EQ(spring->spring(), 25);
+    steps(60);
+    float gap = (enemy->transform().position() - wall->transform().position()).length();
+    EXPECT_LT(gap, 1.2f) << "the enemy ends against the wall";
+}
+
+// The binding and pull table, one row per case: which anchor carries the spring and what the
+// spring is left with after the pull.
+TEST_F(Shooter, TheBindingTableChoosesTheSpringsAnchorAndStrength) {
+    struct Case {
+        const char* first;
+        const char* second;
+        int springAnchor;
+        float spring;
+    };
+    const Case cases[] = {
+        {"Static", "Energy", 1, 25},  {"Static", "Static", 1, 35},  {"Energy", "Static", 0, 25},
+        {"Dinamic", "Energy", 0, 35}, {"Energy", "Dinamic", 1, 35}, {"Dinamic", "Dinamic", 1, 18},
+        {"Energy", "Energy", 0, 35},
+    };
+    float x = -2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        GameObject* a = target("A", c.first, {x, 1, 3});
+        GameObject* b = target("B", c.second, {x + 0.9f, 1, 4});
+        int s = web->_IntShootPool % kSlots;
+        rope(a, b);
+        SpringJoint* spring = slot(s)._Spring.get();
+        ASSERT_TRUE(spring);
+        EXPECT_EQ(&spring->gameObject(), slot(s)._Spher[static_cast<size_t>(c.springAnchor)].get());
+        EXPECT_FLOAT_EQ(spring->spring(), c.spring);
+        scene().destroy(a);
+        scene().destroy(b);
+        steps(1);
+        x += 0.4f;
+    }
+}
+
+TEST_F(Shooter, TwoPlainBodiesAreThrownAtEachOther) {
+    GameObject* a = target("A", "Dinamic", {-1, 1, 3});
+    GameObject* b = target("B", "Dinamic", {1, 1, 3});
+    rope(a, b);
+    float va = a->getComponent<Rigidbody>()->velocity().x, vb = b->getComponent<Rigidbody>()->velocity().x;
+    EXPECT_GT(va, 0.5f);
+    EXPECT_LT(vb, -0.5f);
+    SpringJoint* spring = slot(0)._Spring.get();
+    ASSERT_TRUE(spring);
+    EXPECT_FLOAT_EQ(spring->damper(), 1);
+    EXPECT_FLOAT_EQ(spring->maxDistance(), 0.01f);
+}
+
+TEST_F(Shooter, PartsOfOneEnemyRopedTogetherAreLeftAlone) {
+    GameObject* enemy = scene().createObject("Enemy");
+    GameObject* arm = target("Arm", "Energy", {-1.5f, 1, 3});
+    GameObject* leg = target("Leg", "Energy", {1.5f, 1, 3});
+    arm->transform().setParent(&enemy->transform());
+    leg->transform().setParent(&enemy->transform());
+    tap(arm);
+    settle();
+    tap(leg);
+    Rigidbody& body = *arm->getComponent<Rigidbody>();
+    Vec3 before = body.velocity();
+    while (web->_IntSub == 1) {  // the default spring draws the arm in until the rope completes
+        before = body.velocity();
+        steps(1);
+    }
+    EXPECT_LT((body.velocity() - before).length(), 1.0f) << "no impulse at completion";
+    SpringJoint* spring = slot(0)._Spring.get();
+    ASSERT_TRUE(spring);
+    EXPECT_FLOAT_EQ(spring->spring(), 0);
+    EXPECT_FLOAT_EQ(spring->damper(), 0);
+}
+
+TEST_F(Shooter, TheOldestSlotIsReusedWithItsRopeReleased) {
+    GameObject* a = target("A", "Dinamic", {-1, 1, 3});
+    GameObject* b = target("B", "Dinamic", {1, 1, 3});
+    for (int i = 0; i < kSlots; ++i) rope(a, b);
+    EXPECT_EQ(web->_IntShootPool, kSlots);
+    Ref<SpringJoint> oldSpring = slot(0)._Spring;
+    tap(a);
+    EXPECT_EQ(web->_IntShootPool, 0) << "wraps to slot 0";
+    EXPECT_FALSE(slot(0)._LR->visible());
+    steps(1);
+    EXPECT_FALSE(oldSpring) << "the old rope's spring is gone";
+    EXPECT_EQ(fixedJoints(slot(0)._Spher[0]), 1u) << "anchor 0 holds only the new end";
+    EXPECT_EQ(fixedJoints(slot(0)._Spher[1]), 0u) << "the old second end lets go too";
+}
+
+TEST_F(Shooter, AShotInstantiatesNothing) {
+    GameObject* a = target("A", "Dinamic", {-1, 1, 3});
+    GameObject* b = target("B", "Dinamic", {1, 1, 3});
+    int before = objectCount();
+    for (int i = 0; i < kSlots + 2; ++i) rope(a, b);
+    web->Tap(emptySky());
+    settle();
+    EXPECT_EQ(objectCount(), before);
+}
+
+TEST_F(Shooter, LooseBallsAreUsedInTurn) {
+    std::vector<int> order;
+    for (int i = 0; i < 5; ++i) {
+        order.push_back(web->_SpherInt);
+        web->Tap(emptySky());
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 0}));
+    steps(3);
+    Rigidbody* ball = web->_SpherRBPool[1].get();
+    ASSERT_TRUE(ball);
+    EXPECT_FALSE(ball->isKinematic());
+    EXPECT_GT(ball->position().z, -100) << "thrown from the muzzle";
+}
+
+TEST_F(Shooter, AKeyIsCollectedWithoutTouchingTheRope) {
+    GameObject* enemy = target("Enemy", "Energy", {-1, 1, 2});
+    GameObject* key = target("Key", "Key", {1, 1, 2});
+    tap(enemy);
+    settle();
+    State waiting = state();
+    int slotBefore = web->_IntShootPool;
+    int ball = web->_SpherInt;
+    tap(key);
+    EXPECT_EQ(state(), waiting);
+    EXPECT_EQ(web->_IntShootPool, slotBefore);
+    EXPECT_EQ(web->_SpherInt, (ball + 1) % 4) << "a loose ball is thrown";
+    EXPECT_FALSE(key->getComponent<Collider>()->enabled());
+    steps(20);
+    EXPECT_NEAR(key->transform().localScale().x, 0, 1e-4f);
+}
+
+TEST_F(Shooter, AHeadCountsOnce) {
+    GameObject* head = target("Head", "Energy", {0, 1.5f, 3});
+    tap(head);
+    EXPECT_EQ(head->name(), "NotHead");
+    settle();
+    web->Reset();
+    int popUp = web->HeadpoolInt;
+    tap(head);
+    EXPECT_EQ(web->HeadpoolInt, popUp) << "no second headshot";
+}
+
+TEST_F(Shooter, ResetDuringAFlightDoesNothing) {
+    GameObject* a = target("A", "Dinamic", {-1, 1, 3});
+    tap(a);
+    web->Reset();
+    EXPECT_EQ(state(), (State{false, 1, true}));
+    EXPECT_EQ(fixedJoints(slot(0)._Spher[0]), 1u);
+}
+
+TEST_F(Shooter, ResetRemovesOnlyTheWaitingFirstEnd) {
+    GameObject* a = target("A", "Dinamic", {-1, 1, 3});
+    GameObject* b = target("B", "Dinamic", {1, 1, 3});
+    rope(a, b);
+    tap(a);
+    settle();
+    web->Reset();
+    steps(1);
+    EXPECT_EQ(web->_IntSub, 0);
+    EXPECT_EQ(fixedJoints(slot(1)._Spher[0]), 0u);
+    EXPECT_LT(slot(1)._Spher[0]->transform().position().z, -100) << "parked";
+    EXPECT_TRUE(slot(0)._LR->visible()) << "the finished rope stays";
+    EXPECT_TRUE(slot(0)._Spring);
+}
+
+TEST_F(Shooter, ResetRemovesTheLastCompleteRope) {
+    GameObject* a = target("A", "Dinamic", {-1, 1, 3});
+    GameObject* b = target("B", "Dinamic", {1, 1, 3});
+    rope(a, b);
+    rope(a, b);
+    web->Reset();
+    steps(1);
+    EXPECT_EQ(web->_IntShootPool, 1);
+    EXPECT_FALSE(slot(1)._LR->visible());
+    EXPECT_FALSE(slot(1)._Spring);
+    EXPECT_EQ(fixedJoints(slot(1)._Spher[0]) + fixedJoints(slot(1)._Spher[1]), 0u);
+    EXPECT_TRUE(slot(0)._LR->visible());
+}
+
+TEST_F(Shooter, AHiddenLineDropsItsJointsOnTheNextFrame) {
+    GameObject* a = target("A", "Dinamic", {-1, 1, 3});
+    GameObject* b = target("B", "Dinamic", {1, 1, 3});
+    rope(a, b);
+    rope(a, b);  // slot 0 now holds a straight two-point line
+    EXPECT_EQ(slot(0)._LR->positionCount(), 2);
+    EXPECT_EQ(slot(1)._LR->positionCount(), web->percision) << "the newest rope waves";
+    Ref<SpringJoint> spring = slot(0)._Spring;
+    slot(0)._LR->setVisible(false);
+    steps(1);
+    EXPECT_EQ(fixedJoints(slot(0)._Spher[0]) + fixedJoints(slot(0)._Spher[1]), 0u);
+    EXPECT_FALSE(spring);
+    EXPECT_TRUE(slot(1)._Spring) << "the other rope holds";
+}
+
+TEST_F(Shooter, AFlatWaveIsAStraightLine) {
+    GameObject* a = target("A", "Dinamic", {-1, 1, 3});
+    GameObject* b = target("B", "Dinamic", {1, 1, 3});
+    rope(a, b);
+    web->waveSize = 0;
+    steps(1);
+    ASSERT_EQ(slot(0)._LR->positionCount(), 2);
+    EXPECT_NEAR((slot(0)._LR->getPosition(1) - slot(0)._Spher[1]->transform().position()).length(), 0, 1e-3f);
+}
+
+TEST_F(Shooter, OneTapOnAWallFindsTheEnemyNearIt) {
+    GameObject* wall = target("Wall", "Static", {1.5f, 1, 3});
+    wall->getComponent<Rigidbody>()->setIsKinematic(true);
+    GameObject* enemy = target("Enemy", "Energy", {-1, 1, 3});
+    web->RayShoot(screenOf(wall));
+    EXPECT_EQ(state(), (State{false, 0, true})) << "first ball in flight";
+    settle();
+    EXPECT_EQ(state(), (State{true, 0, false}));
+    EXPECT_EQ(web->_IntShootPool, 1);
+    ASSERT_TRUE(slot(0)._RigidB1);
+    EXPECT_EQ(slot(0)._RigidB1->gameObject().name(), "Enemy") << "the second end found the enemy";
+    ASSERT_TRUE(slot(0)._Spring);
+    EXPECT_FLOAT_EQ(slot(0)._Spring->spring(), 30);
+    steps(60);
+    EXPECT_LT((enemy->transform().position() - wall->transform().position()).length(), 1.5f)
+        << "pulled onto the wall";
+}
+
+TEST_F(Shooter, OneTapOnTheFinishSearchesStraightUp) {
+    GameObject* finish = target("Finish", "Finish", {0, 1, 3});
+    GameObject* roof = box({0, 4, 3}, {3, 0.5f, 3}, 1, "Roof");
+    roof->getComponent<Rigidbody>()->setIsKinematic(true);
+    web->RayShoot(screenOf(finish));
+    settle();
+    EXPECT_EQ(slot(0)._RigidB1.get(), roof->getComponent<Rigidbody>());
+}
+
+TEST_F(Shooter, OneTapThatFindsNothingLeavesASingleEnd) {
+    GameObject* crate = target("Crate", "Finish", {0, 1, 3});
+    web->RayShoot(screenOf(crate));
+    settle();
+    EXPECT_EQ(state(), (State{true, 1, false}));
+    EXPECT_EQ(web->_IntShootPool, 0) << "the slot is reused by the next shot";
+    EXPECT_EQ(fixedJoints(slot(0)._Spher[0]), 1u);
+}
+
+}  // namespace
