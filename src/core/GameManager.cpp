@@ -203,7 +203,7 @@ void GameManager::DelRope(GameObject* GO) {
     ShootWeb* shooter = _ShootSC ? _ShootSC.get() : ShootWeb::instance.get();
     Rigidbody* body = GO ? GO->getComponent<Rigidbody>() : nullptr;
     if (!shooter || !body) return;
-    for (ShootPool& slot : shooter->_Pool)
+    for (ShootPool& slot : shooter->_ShootPool)
         if (slot._RigidB1.get() == body || slot._RigidB2.get() == body) shooter->Release(slot);
 }
 

@@ -100,7 +100,6 @@ class ShootWeb : public Component {
     Vec3 _GraplPoint;
     bool ShootActivReset = false;
     std::vector<ShootPool> _ShootPool;
-    std::vector<ShootPool>& _Pool = _ShootPool;  // the name GameManager::DelRope reads
     std::vector<RoutineHandle> _LineCor;
     TemplateRef _Dummy, _LineTemplate, _BallTemplate, _LooseBallTemplate;
     int _IntShootPool = 0;

@@ -169,9 +169,9 @@ TEST_F(GameScene, DelRopeReleasesEveryRopeOnTheObjectAndNoOther) {
         p._Spher[0]->transform().setPosition({0, 1, 5});
         return p;
     };
-    shooter._Pool = {slot(a, wall), slot(wall, a), slot(b, wall)};
+    shooter._ShootPool = {slot(a, wall), slot(wall, a), slot(b, wall)};
     auto parked = [&](int i) {
-        return shooter._Pool[static_cast<size_t>(i)]._Spher[0]->transform().position().z < -100;
+        return shooter._ShootPool[static_cast<size_t>(i)]._Spher[0]->transform().position().z < -100;
     };
     gm().DelRope(s.createObject("Unroped"));
     EXPECT_FALSE(parked(0) || parked(1) || parked(2)) << "an object no rope holds changes nothing";
