@@ -27,9 +27,13 @@ void CopyAnimation::Start() {
     _cj = getComponent<ConfigurableJoint>();
     const char* name = referenceName(_Type);
     _targetLimb = engine().find(name);
-    if (!_targetLimb)
+    // Once per run: a course without the reference limbs would otherwise warn for every limb.
+    static bool warned = false;
+    if (!_targetLimb && !warned) {
+        warned = true;
         log::warning(std::string("CopyAnimation on '") + gameObject().path() + "': the level has no '" +
-                     name + "' reference limb; this limb keeps its pose");
+                     name + "' reference limb; limbs keep their pose");
+    }
     StartCor();
 }
 
