@@ -38,7 +38,8 @@ void CopyAnimation::Start() {
 }
 
 void CopyAnimation::StartCor() {
-    startRoutine(_BoolMirror ? RotatePartMirror() : RotatePart());
+    copying_.stop();
+    copying_ = startRoutine(_BoolMirror ? RotatePartMirror() : RotatePart());
 }
 
 void CopyAnimation::ResetCur() {

@@ -38,6 +38,7 @@ class CopyAnimation : public Component {
     void ResetCur();
 
   private:
+    RoutineHandle copying_;  // one copy loop at a time, however often StartCor is called
     Routine RotatePart();
     Routine RotatePartMirror();
     Routine copyLoop(bool mirror);

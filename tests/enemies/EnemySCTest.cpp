@@ -186,4 +186,19 @@ TEST_F(EnemySCTest, LimbCopiersRestBentArmsAndStraightLegs) {
     }
 }
 
+TEST_F(EnemySCTest, RunningLimbsCopyTheReferenceLimbMirroredOnTheOtherSide) {
+    EnemySC* e = spawn<EnemySC>("Enemy", {0, 0, 0});
+    Quat swing = Quat::euler({25, 0, 0});
+    engine.find("Arm_Anim")->transform().setLocalRotation(swing);
+    seconds(0.5);
+    e->StartMoveToPlayer();
+    e->StartMoveToPlayer();  // a second activation starts nothing more
+    seconds(0.3);
+    for (auto& c : e->_CopyAnim) {
+        if (c->_Leg) continue;
+        Quat want = c->_BoolMirror ? swing.inverse() : swing;
+        EXPECT_NEAR(c->_cj->targetRotation().x, want.x, 1e-5f) << c->gameObject().name();
+    }
+}
+
 }  // namespace
