@@ -1,0 +1,207 @@
+#include "enemies/Boss_SC.h"
+
+#include "core/GameManager.h"
+#include "core/Level_progress.h"
+#include "enemies/CopyAnimation.h"
+#include "enemies/EnemyRig.h"
+#include "enemies/FinishStandIn.h"
+#include "enemies/RootBox.h"
+#include "platform/Engine.h"
+#include "platform/Joint.h"
+#include "platform/MaterialTween.h"
+#include "platform/Rigidbody.h"
+#include "platform/Tween.h"
+
+namespace snap {
+
+SNAP_COMPONENT(Boss_SC)
+
+void Boss_SC::reflect(Fields<Boss_SC>& f) {
+    f.add("_MimikNorm", &Boss_SC::_MimikNorm)
+        .add("_MimikNotGood", &Boss_SC::_MimikNotGood)
+        .add("_maxMoney", &Boss_SC::_maxMoney)
+        .add("_TransPelvis", &Boss_SC::_TransPelvis)
+        .add("_PelvisCJ", &Boss_SC::_PelvisCJ)
+        .add("SpringForce", &Boss_SC::SpringForce)
+        .add("_DollarPrefab", &Boss_SC::_DollarPrefab)
+        .add("_GoToPlayerBool", &Boss_SC::_GoToPlayerBool)
+        .add("_forceMove", &Boss_SC::_forceMove)
+        .add("_LegArmHeadBoss", &Boss_SC::_LegArmHeadBoss)
+        .add("_TransPoint", &Boss_SC::_TransPoint)
+        .add("_BossMR", &Boss_SC::_BossMR)
+        .add("_ColorBoss", &Boss_SC::_ColorBoss)
+        .add("_BarLoad", &Boss_SC::_BarLoad)
+        .add("_BarFill", &Boss_SC::_BarFill)
+        .add("BarGO", &Boss_SC::BarGO)
+        .add("_canvas", &Boss_SC::_canvas)
+        .add("_BossHealth", &Boss_SC::_BossHealth);
+}
+
+void Boss_SC::Awake() {
+    Dollars = parkDollars(_DollarPrefab, _maxMoney, Boss_SCSettings::kDollarPark);
+    if (BarGO) BarGO->transform().setLocalScale(Vec3::zero());
+}
+
+void Boss_SC::Start() {
+    startRoutine(startSequence());
+}
+
+Vec3 Boss_SC::pelvisPosition() const {
+    return _TransPelvis ? _TransPelvis->transform().position() : transform().position();
+}
+
+void Boss_SC::resetLimbs() {
+    for (const Ref<CopyAnimation>& c : _CopyAnim)
+        if (c) c->ResetCur();
+}
+
+Routine Boss_SC::startSequence() {
+    for (Rigidbody* b : gameObject().getComponentsInChildren<Rigidbody>()) _TransArray.push_back(b);
+    for (ConfigurableJoint* j : gameObject().getComponentsInChildren<ConfigurableJoint>())
+        _CJ_Boss.push_back(j);
+    co_await waitSeconds(EnemyTuning::kGatherWait);
+    startRoutine(_StateCheck());
+    for (CopyAnimation* c : gameObject().getComponentsInChildren<CopyAnimation>()) _CopyAnim.push_back(c);
+    resetLimbs();
+    startRoutine(CanvasFill());
+    if (BarGO) BarGO->transform().setLocalScale(Vec3::zero());
+}
+
+Routine Boss_SC::_StateCheck() {
+    co_await waitSeconds(EnemyTuning::kBalanceStartWait);
+    resetLimbs();
+}
+
+Routine Boss_SC::CanvasFill() {
+    for (;;) {
+        if (_canvas) _canvas->transform().setPosition(pelvisPosition() + Boss_SCSettings::kBarAbove);
+        co_await nextFrame();
+    }
+}
+
+void Boss_SC::StartMoveToPlayer() {
+    if (_BoolCor) return;
+    startRoutine(MoverEnemy());
+}
+
+Routine Boss_SC::MoverEnemy() {
+    if (BarGO) tweenScale(BarGO->transform(), Vec3::one(), Boss_SCSettings::kBarShowTime).ease(Ease::OutBack);
+    _BoolCor = true;
+    disableRootBox(gameObject());
+    Random& rng = engine().random();
+    co_await waitSeconds(rng.range(0.0f, EnemyTuning::kRunDelayMax));
+    for (const Ref<CopyAnimation>& c : _CopyAnim)
+        if (c) c->StartCor();
+    co_await waitSeconds(rng.range(Boss_SCSettings::kActivateWaitMin, Boss_SCSettings::kActivateWaitMax));
+    for (const Ref<ConfigurableJoint>& j : _LegArmHeadBoss)
+        if (j) {
+            j->setBreakForce(Boss_SCSettings::kLimbBreak);
+            j->setBreakTorque(Boss_SCSettings::kLimbBreak);
+        }
+    if (_TransPoint) {
+        _TransPoint->setBreakForce(Boss_SCSettings::kPointBreak);
+        _TransPoint->setBreakTorque(Boss_SCSettings::kPointBreak);
+    }
+    Transform* target = runTarget();
+    Ref<Rigidbody> body = _PelvisCJ ? _PelvisCJ->getComponent<Rigidbody>() : nullptr;
+    co_await nextFrame();
+    while (_GoToPlayerBool) {
+        if (body && target) pushToward(*body, target->position(), _forceMove);
+        co_await nextFrame();
+    }
+}
+
+void Boss_SC::setBarFill(float fill) {
+    if (_BarLoad) _BarLoad->fillAmount = fill;
+    if (_BarFill) {
+        Transform& t = _BarFill->transform();
+        Vec3 s = t.localScale();
+        t.setLocalScale({std::max(fill, 0.0f), s.y, s.z});
+    }
+}
+
+void Boss_SC::DamageBoss() {
+    TweenManager& tweens = engine().tweens();
+    const Object* barOwner = _BarLoad   ? static_cast<const Object*>(&_BarLoad->gameObject())
+                             : _BarFill ? static_cast<const Object*>(_BarFill.get())
+                                        : this;
+    tweens.killTweens(barOwner);
+    Ref<Boss_SC> self = this;
+    tweens
+        .value(barOwner, _BossHealth, _BossHealth - Boss_SCSettings::kHitDamage,
+               Boss_SCSettings::kHealthTweenTime,
+               [self](float v) {
+                   if (self) self->setBarFill(v / Boss_SCSettings::kFullHealth);
+               })
+        .ease(Ease::InOutBack)
+        .onComplete([self] {
+            if (self) self->healthTweenDone();
+        });
+    _BossHealth -= Boss_SCSettings::kHitDamage;
+}
+
+void Boss_SC::healthTweenDone() {
+    if (_BossHealth >= Boss_SCSettings::kDefeatedBelow) return;
+    for (Rigidbody* b : gameObject().getComponentsInChildren<Rigidbody>())
+        b->setMass(Boss_SCSettings::kDefeatedMass);
+    if (BarGO) tweenScale(BarGO->transform(), Vec3::zero(), Boss_SCSettings::kBarHideTime).ease(Ease::InBack);
+    _Dead(pelvisPosition());
+}
+
+void Boss_SC::_Dead(Vec3 _Vec) {
+    if (_DeadBool) return;
+    if (_BoolCor) {
+        callKnockOutPopup();
+        if (GameManager* gm = gameManager()) ++gm->_IntKO;
+    }
+    if (PlayerSo* p = playerRecord()) ++p->_MissBoss;
+    playEffect(&GameManager::MoneyFX, _Vec);
+    stopAllRoutines();
+    _DeadBool = true;
+    if (!_BoolDoolarWas) DollarSpawn();
+    if (_PelvisCJ) setBothDrives(*_PelvisCJ, EnemyTuning::kDeadSpring);
+    SpringForce = EnemyTuning::kDeadSpring;
+    if (_MimikNorm) _MimikNorm->setEnabled(false);
+    if (_MimikNotGood) _MimikNotGood->setEnabled(false);
+}
+
+void Boss_SC::DollarSpawn() {
+    if (_BoolDoolarWas) return;
+    _GoToPlayerBool = false;
+    playSound(&SoundFX::_MagicBomb);
+    burstDollars(Dollars, pelvisPosition());
+    _BoolDoolarWas = true;
+    SpringForce = EnemyTuning::kDeadSpring;
+    fallApart();
+    playEffect(&GameManager::TNTFX, pelvisPosition());
+    engine().tweens().delayedCall(this, Boss_SCSettings::kFinishDelay, [] { callFinish(); });
+    stopAllRoutines();
+    if (_PelvisCJ) setBothDrives(*_PelvisCJ, EnemyTuning::kLimpPelvisSpring);
+    SpringForce = EnemyTuning::kDeadSpring;
+}
+
+// The level's finish. Must call FinishSC::instance->_FinishGO() once the finish issue lands.
+void Boss_SC::callFinish() {
+    FinishStandIn::_FinishGO();
+}
+
+void Boss_SC::fallApart() {
+    Level_progress* bar = Level_progress::instance.get();
+    if (bar && bar->_BossDefeat)
+        tweenScale(bar->_BossDefeat->transform(), Vec3::one(), Boss_SCSettings::kBannerTime)
+            .ease(Ease::OutBack);
+    for (const Ref<ConfigurableJoint>& j : _CJ_Boss)
+        if (j) {
+            j->setBreakForce(0);
+            j->setBreakTorque(0);
+        }
+    for (const Ref<MeshRenderer>& r : _BossMR)
+        if (r) tweenColor(*r, _ColorBoss, Boss_SCSettings::kTintTime).ease(Ease::OutCirc);
+    std::vector<Ref<Rigidbody>> bodies = _TransArray;
+    engine().tweens().delayedCall(this, Boss_SCSettings::kRetagDelay, [bodies] {
+        for (const Ref<Rigidbody>& b : bodies)
+            if (b) b->gameObject().setTag("Enemy");
+    });
+}
+
+}  // namespace snap

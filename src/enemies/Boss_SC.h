@@ -1,0 +1,93 @@
+// The boss: a large ragdoll with a health bar that follows it. Each web hit (DamageBoss, from
+// the shooter) takes 25 of its 100; below 5 it is defeated: it falls apart (every joint
+// breaks), tints to _ColorBoss, shows the boss-defeat banner and, 1.2 s later, starts the
+// level's finish. Once activated, its limbs and head break off under a hard pull.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Joint.h"
+#include "platform/Math.h"
+#include "platform/MeshRenderer.h"
+#include "platform/PhysicsTypes.h"
+#include "platform/Reflect.h"
+#include "platform/Rigidbody.h"
+#include "platform/UiImage.h"
+
+namespace snap {
+
+class CopyAnimation;
+
+struct Boss_SCSettings {
+    static constexpr float kHitDamage = 25;
+    static constexpr float kFullHealth = 100;  // the bar's fill is health / this
+    static constexpr float kDefeatedBelow = 5;
+    static constexpr float kHealthTweenTime = 0.2f;
+    static constexpr float kBarShowTime = 0.3f, kBarHideTime = 0.2f;
+    static constexpr float kBannerTime = 0.2f;
+    static constexpr float kTintTime = 0.6f;
+    static constexpr float kRetagDelay = 1.3f;
+    static constexpr float kFinishDelay = 1.2f;
+    static constexpr float kLimbBreak = 10, kPointBreak = 50;
+    static constexpr float kActivateWaitMin = 0.8f, kActivateWaitMax = 1.2f;
+    static constexpr float kDefeatedMass = 1;
+    static constexpr Vec3 kBarAbove{0, 4, 0};
+    static constexpr Vec3 kDollarPark{20, 20, 20};
+};
+
+class Boss_SC : public Component {
+  public:
+    Ref<MeshRenderer> _MimikNorm, _MimikNotGood;
+    int _maxMoney = 5;
+    Ref<GameObject> _TransPelvis;
+    Ref<ConfigurableJoint> _PelvisCJ;
+    JointDrive secondBoneJointDrive;
+    float SpringForce = 20;
+    TemplateRef _DollarPrefab;
+    std::vector<Ref<Rigidbody>> Dollars;
+    bool _BoolDoolarWas = false;
+    bool _DeadBool = false;
+    bool _GoToPlayerBool = true;
+    bool _BoolCor = false;
+    float _forceMove = 6;
+    std::vector<Ref<Rigidbody>> _TransArray;       // run time
+    std::vector<Ref<ConfigurableJoint>> _CJ_Boss;  // run time
+    std::vector<Ref<CopyAnimation>> _CopyAnim;     // run time
+
+    std::vector<Ref<ConfigurableJoint>> _LegArmHeadBoss;
+    Ref<ConfigurableJoint> _TransPoint;
+    std::vector<Ref<MeshRenderer>> _BossMR;
+    Color _ColorBoss = Color(0.3f, 0.3f, 0.3f);
+    Ref<UiImage> _BarLoad;  // a screen bar's fill, when the boss has one
+    // The world-space bar's fill object: its local x scale shows the health (the engine's
+    // canvases are screen-space only, so the bar over the boss is made of meshes).
+    Ref<GameObject> _BarFill;
+    Ref<GameObject> BarGO;
+    Ref<GameObject> _canvas;  // kept above the pelvis
+    float _BossHealth = 100;
+
+    static void reflect(Fields<Boss_SC>& f);
+    void Awake() override;
+    void Start() override;
+
+    void StartMoveToPlayer();
+    void DamageBoss();
+    void _Dead(Vec3 _Vec);
+    void DollarSpawn();
+
+  private:
+    Routine startSequence();
+    Routine _StateCheck();
+    Routine CanvasFill();
+    Routine MoverEnemy();
+    void resetLimbs();
+    void setBarFill(float fill);
+    void healthTweenDone();
+    void fallApart();
+    static void callFinish();
+    Vec3 pelvisPosition() const;
+};
+
+}  // namespace snap

@@ -1,0 +1,80 @@
+// The gunner: a ragdoll that stands in place and, once activated, fires its one bullet at the
+// player every 4.5 to 4.7 s (the first after 4 to 4.2 s). Its balance loop (every 0.04 s, from
+// the first frame until death) knocks it out when the pelvis loses the ground. Knocked out, it
+// drops its gun and fires no more; its last bullet still shrinks away 1.5 s after the shot.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Joint.h"
+#include "platform/Material.h"
+#include "platform/Math.h"
+#include "platform/MeshRenderer.h"
+#include "platform/PhysicsTypes.h"
+#include "platform/Reflect.h"
+#include "platform/Rigidbody.h"
+
+namespace snap {
+
+struct EnemyGunSettings {
+    static constexpr Vec3 kPark{-200, 200, 200};    // bullet and dollars at creation
+    static constexpr Vec3 kBulletRest{0, 1000, 0};  // bullet between shots
+    static constexpr float kFirstShotMin = 4, kFirstShotMax = 4.2f;
+    static constexpr float kShotGapMin = 4.5f, kShotGapMax = 4.7f;
+    static constexpr float kBulletLife = 1.5f;
+    static constexpr float kBulletShrink = 0.05f, kBulletShrinkTime = 0.2f;
+    static constexpr Vec3 kRecoil{0, 2, 0};
+    static constexpr float kBalanceInterval = 0.04f;
+    static constexpr Quat kHandsUp{0.48f, 0, 0, 0.5f};  // unnormalised, as the rig expects
+};
+
+class EnemyGun : public Component {
+  public:
+    Ref<MeshRenderer> _MimikNorm, _MimikNotGood;
+    int _maxMoney = 5;
+    Ref<GameObject> _TransPelvis;
+    Ref<ConfigurableJoint> _PelvisCJ;
+    JointDrive secondBoneJointDrive;
+    float SpringForce = 20;
+    TemplateRef _DollarPrefab;
+    std::vector<Ref<Rigidbody>> Dollars;
+    bool _BoolDoolarWas = false;
+    bool _DeadBool = false;
+    bool _GoToPlayerBool = true;
+    bool _BoolCor = false;
+    float _forceMove = 6;
+    std::vector<Ref<Rigidbody>> _TransArray;  // run time: every body in the rig
+    Ray _ray;
+    float _DistantRay = 1.5f;
+    LayerMask _Layer = LayerMask::all();
+    std::vector<Ref<MeshRenderer>> _SMR;  // empty: every renderer on the jointed parts
+    std::shared_ptr<Material> _DeadMat, _GrayMat;
+
+    Ref<FixedJoint> _Gun;
+    TemplateRef _BulletPrefab;
+    Ref<Rigidbody> _Bullet;  // run time
+    Ref<GameObject> _ShootStart;
+    Ref<ConfigurableJoint> _LEftHand, _RightHand;
+
+    static void reflect(Fields<EnemyGun>& f);
+    void Awake() override;
+    void Start() override;
+
+    void StartMoveToPlayer();
+    void DollarSpawn();
+    void _Dead(Vec3 _Vec);
+
+  private:
+    void gatherRenderers();
+    void swapBodyMaterial(const std::shared_ptr<Material>& material);
+    void setFaces(bool normal, bool hurt);
+    Routine balanceLoop();
+    void _State();
+    Routine MoverEnemy();
+    void parkBullet();
+    void fire(Vec3 aim, Rigidbody* recoil);
+};
+
+}  // namespace snap

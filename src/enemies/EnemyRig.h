@@ -1,0 +1,72 @@
+// What the three enemy kinds (EnemySC, EnemyGun, Boss_SC) share: the drive values they write,
+// the parked dollars and their burst, the pelvis push toward the player, the ground ray, the
+// shared effects and sounds reached through the game manager, and the calls into parts of the
+// game that come later (multi-kill feedback, the knock-out popup), kept here in one place.
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Particles.h"
+#include "platform/PhysicsTypes.h"
+#include "platform/Reflect.h"
+#include "settings/SoundFX.h"
+
+namespace snap {
+
+class ConfigurableJoint;
+class GameManager;
+class PlayerSo;
+class Rigidbody;
+class Transform;
+
+// The numbers every enemy kind writes; the rig's own standing drives live in its template.
+struct EnemyTuning {
+    static constexpr int kDollarMin = 3;         // dollars drawn from [kDollarMin, _maxMoney)
+    static constexpr float kDollarImpulse = 3;   // along each dollar's forward at the burst
+    static constexpr float kDollarScale = 0.2f;  // burst dollars shrink to this
+    static constexpr float kDollarScaleTime = 0.1f;
+    static constexpr float kLimpLimbSpring = 2;  // every joint once knocked out
+    static constexpr float kLimpPelvisSpring = 0.01f;
+    static constexpr float kDeadSpring = 0.1f;  // pelvis once dead; also "already off the ground"
+    static constexpr float kKeptSpring = 10;    // a pelvis spring the balance check leaves alone
+    static constexpr float kRunFactor = 0.4f;   // run force = _forceMove * kRunFactor
+    static constexpr float kGatherWait = 0.2f;  // first-frame wait before the balance loop
+    static constexpr float kBalanceStartWait = 1;
+    static constexpr float kBalanceInterval = 0.1f;
+    static constexpr float kRunDelayMax = 0.1f;  // activation jitter so a group does not move as one
+};
+
+// Spring and maximum force `spring`, damper 0, on both angular drives.
+void setBothDrives(ConfigurableJoint& joint, float spring);
+// Creates [kDollarMin, maxMoney) dollars at `park`, randomly turned, kinematic.
+std::vector<Ref<Rigidbody>> parkDollars(const TemplateRef& dollar, int maxMoney, Vec3 park);
+// Throws the parked dollars out of `centre` (random point in the unit sphere around it).
+void burstDollars(const std::vector<Ref<Rigidbody>>& dollars, Vec3 centre);
+// One frame's run push of `body` toward `target`.
+void pushToward(Rigidbody& body, Vec3 target, float forceMove);
+// Casts straight down from `origin`; stores the ray. True when something in `ground` is hit.
+bool groundBelow(Vec3 origin, float distance, LayerMask ground, Ray& ray);
+
+GameManager* gameManager();
+PlayerSo* playerRecord();
+void playEffect(Ref<ParticleSystem> GameManager::*effect, Vec3 at);
+void playSound(SoundFX::Clip SoundFX::*clip);
+// Where activated enemies run: _TargetEnemyMove, or the player when the scene has none.
+Transform* runTarget();
+
+// Multi-kill feedback of an activated enemy's knock-out. Must call
+// GameManager::instance->_MultKill->_Kill() once the pickups issue adds MultyKill_SC.
+void callMultiKill();
+// The knock-out popup of an activated enemy's death. Must call
+// GameManager::instance->_MovingPlayer->KOVOid() once the player mover exists.
+void callKnockOutPopup();
+// How many times each stand-in above was reached (tests read them).
+struct EnemyHookCounts {
+    int multiKill = 0;
+    int knockOutPopup = 0;
+};
+EnemyHookCounts& enemyHookCounts();
+
+}  // namespace snap

@@ -1,0 +1,76 @@
+// The ordinary ragdoll enemy: it stands on its joint drives until the stop activates it, then
+// stumbles toward the player while its limbs copy the shared walk. A hard collision (EnemyDamag
+// on every body part), an explosion, a fan or the tutorial knocks it out: it goes limp and grey
+// and bursts into the dollars it parked at creation. Dying also swaps in the dead material and
+// counts the kill. On bonus levels, and with _Boss set, it is knocked out as soon as its pelvis
+// loses the ground. States, in order: waiting, running (_BoolCor), knocked out
+// (_BoolDoolarWas), dead (_DeadBool); nothing leads back.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Joint.h"
+#include "platform/Material.h"
+#include "platform/Math.h"
+#include "platform/MeshRenderer.h"
+#include "platform/PhysicsTypes.h"
+#include "platform/Reflect.h"
+#include "platform/Rigidbody.h"
+
+namespace snap {
+
+class CopyAnimation;
+
+class EnemySC : public Component {
+  public:
+    std::vector<TemplateRef> _PrefabWeapon;
+    std::vector<Ref<GameObject>> _TransPlaceWeapon;  // hand attachment points
+    Ref<MeshRenderer> _MimikNorm, _MimikNotGood, _MimikDead;
+    int _maxMoney = 5;  // exclusive upper bound of the dollar count
+    Ray _ray;           // run time: the last ground ray
+    float _DistantRay = 1.5f;
+    LayerMask _Layer = LayerMask::all();
+    Ref<GameObject> _TransPelvis;
+    Ref<ConfigurableJoint> _PelvisCJ;
+    bool _Boss = false;
+    std::vector<Ref<ConfigurableJoint>> _CJ_Boss;  // run time: every joint in the rig
+    JointDrive secondBoneJointDrive;               // run time scratch
+    float SpringForce = 20;
+    TemplateRef _DollarPrefab;
+    std::vector<Ref<Rigidbody>> Dollars;  // run time
+    bool _BoolDoolarWas = false;
+    bool _WasHit = false;  // the smash effect was shown (EnemyDamag)
+    std::shared_ptr<Material> _DeadMat, _GreyMan;
+    // The body's renderers whose material is swapped; empty in data means every renderer on
+    // the rig's jointed parts (the faces and weapons are left alone).
+    std::vector<Ref<MeshRenderer>> _SMR;
+    std::vector<Ref<CopyAnimation>> _CopyAnim;  // run time
+    bool _DeadBool = false;
+    bool _GoToPlayerBool = true;
+    bool _BoolCor = false;
+    float _forceMove = 6;
+
+    static void reflect(Fields<EnemySC>& f);
+    void Awake() override;
+    void Start() override;
+
+    void StartMoveToPlayer();
+    void DollarSpawn();
+    void _Dead(Vec3 _Vec);
+
+  private:
+    void placeWeapon();
+    void gatherRig();
+    void swapBodyMaterial(const std::shared_ptr<Material>& material);
+    void setFaces(bool normal, bool hurt, bool dead);
+    void resetLimbs();
+    bool onBonusLevel() const;
+    Routine startSequence();
+    Routine _StateCheck();
+    void _State();
+    Routine MoverEnemy();
+};
+
+}  // namespace snap
