@@ -37,6 +37,15 @@ inline btTransform toBt(Vec3 p, Quat q) {
 enum class ObjectKind : int { None = 0, Body = 1, Collider = 2 };
 
 struct ColliderData;
+// btVector3's constructor leaves its floats unset: a joint whose solver never writes one of its
+// feedbacks would read leftover memory as load (and break at random) without this.
+inline btJointFeedback zeroFeedback() {
+    btJointFeedback f;
+    f.m_appliedForceBodyA = f.m_appliedTorqueBodyA = f.m_appliedForceBodyB = f.m_appliedTorqueBodyB =
+        btVector3(0, 0, 0);
+    return f;
+}
+
 struct JointData;
 class DriveConstraint;
 
@@ -82,8 +91,8 @@ struct JointData {
     size_t index = 0;
     std::unique_ptr<btTypedConstraint> constraint;  // fixed and configurable limits
     std::unique_ptr<DriveConstraint> drive;         // configurable drives
-    btJointFeedback feedback{};
-    btJointFeedback driveFeedback{};
+    btJointFeedback feedback = zeroFeedback();
+    btJointFeedback driveFeedback = zeroFeedback();
     BodyData* a = nullptr;
     BodyData* b = nullptr;  // null: the world
     bool built = false;

@@ -461,8 +461,8 @@ void PhysicsImpl::step(float dt) {
     followLayers();
     followTransforms();
     for (auto& j : joints) {
-        j->feedback = btJointFeedback{};
-        j->driveFeedback = btJointFeedback{};
+        j->feedback = zeroFeedback();
+        j->driveFeedback = zeroFeedback();
     }
     world->stepSimulation(dt, 0, dt);
     writeBackTransforms();

@@ -1,5 +1,7 @@
 #include "shooting/ShootWeb.h"
 
+#include "enemies/Boss_SC.h"
+
 #include <algorithm>
 
 #include "platform/Button.h"
@@ -479,13 +481,15 @@ void ShootWeb::breakWall(GameObject&) {}
 // Barrel: must call object.getComponent<BarrelSC>()->Boom() when it has one.
 void ShootWeb::explodeBarrel(GameObject&) {}
 
-// Boss: must return the object of object.getComponentInParent<Boss_SC>(), or null.
-GameObject* ShootWeb::bossAbove(GameObject&) {
-    return nullptr;
+// The boss a struck part belongs to, or null.
+GameObject* ShootWeb::bossAbove(GameObject& object) {
+    Boss_SC* boss = object.getComponentInParent<Boss_SC>();
+    return boss ? &boss->gameObject() : nullptr;
 }
 
-// Boss hit: must call boss.getComponent<Boss_SC>()->DamageBoss().
-void ShootWeb::damageBoss(GameObject&) {}
+void ShootWeb::damageBoss(GameObject& boss) {
+    if (Boss_SC* b = boss.getComponent<Boss_SC>()) b->DamageBoss();
+}
 
 // Hostage bound by the rope: must call object.getComponentInParent<Hostage_SC>()->Fail()
 // when there is one.

@@ -27,7 +27,7 @@ class ShooterInGame : public ::testing::Test {
         engine = std::make_unique<Engine>(snap::test::testConfig(SNAPLINE_CONTENT_DIR));
         input = &engine->addService<Input>();
         engine->exposeService<UiLayer>(engine->addService<UiSystem>());
-        engine->addService<PhysicsWorld>();
+        engine->addService<PhysicsWorld>(PhysicsSettings::load(engine->content()));
         record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
     }
     void TearDown() override { engine.reset(); }

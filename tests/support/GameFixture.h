@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/Engine.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/PrefStore.h"
 #include "publisher/BrennoxSDK.h"
 #include "support/EngineFixture.h"
@@ -28,6 +29,8 @@ inline PublisherSettings fastPublisher() {
 inline std::unique_ptr<Engine> launchGame(const std::filesystem::path& dataDir,
                                           PublisherSettings publisher = fastPublisher()) {
     auto engine = std::make_unique<Engine>(testConfig(SNAPLINE_CONTENT_DIR));
+    // Layer names in designer data resolve against the physics layer table.
+    engine->addService<PhysicsWorld>(PhysicsSettings::load(engine->content()));
     engine->adoptService(PrefStore::open(dataDir / "prefs.db"));
     BrennoxSDK::LaunchOptions o;
     o.settings = publisher;
