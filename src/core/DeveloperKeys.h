@@ -8,7 +8,7 @@
 namespace snap {
 
 class DeveloperKeys : public Component {
-public:
+  public:
     static void reflect(Fields<DeveloperKeys>&) {}
     void Update() override;
 };

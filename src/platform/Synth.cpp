@@ -446,7 +446,7 @@ Recipe dead() {
 }  // namespace
 
 const std::vector<Recipe>& gameRecipes() {
-    static const std::vector<Recipe> recipes = {shot(),  hit(),     coin(),   whoosh(), kick(),  magic(),
+    static const std::vector<Recipe> recipes = {shot(),    hit(),    coin(),  whoosh(), kick(), magic(),
                                                 fanfare(), unlock(), click(), dollar(), dead()};
     return recipes;
 }

@@ -19,7 +19,8 @@ TEST(HeadlessRun, LoaderLoadsTheGameSceneAndTheDumpIsWritten) {
         runGame("--headless --data-dir data --quit-after 3 --script script.json --dump-state s.json --seed 5",
                 dir.path);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output.find("cannot"), std::string::npos) << "every scripted input found its target:\n" << run.output;
+    EXPECT_EQ(run.output.find("cannot"), std::string::npos) << "every scripted input found its target:\n"
+                                                            << run.output;
     nlohmann::json s = readJsonFile(dir.path / "s.json");
     EXPECT_EQ(s["scene"], "Game") << "the loader hands over to the game scene after its wait";
     EXPECT_EQ(s["buildIndex"], 1);

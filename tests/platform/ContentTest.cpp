@@ -19,12 +19,14 @@ namespace {
 struct TestItem {
     int _Price = 0;
     std::string _Name;
-    static void reflect(Fields<TestItem>& f) { f.add("_Price", &TestItem::_Price).add("_Name", &TestItem::_Name); }
+    static void reflect(Fields<TestItem>& f) {
+        f.add("_Price", &TestItem::_Price).add("_Name", &TestItem::_Name);
+    }
 };
 SNAP_DATA_ASSET(TestItem)
 
 class TestPart : public Component {
-public:
+  public:
     float _Speed = 1;
     int _Count = 0;
     bool _On = false;
@@ -66,7 +68,7 @@ public:
 SNAP_COMPONENT(TestPart)
 
 class ContentFixture : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     std::unique_ptr<Engine> engine;
     void SetUp() override { engine = std::make_unique<Engine>(snap::test::testConfig(dir.path)); }
@@ -123,7 +125,8 @@ TEST_F(ContentFixture, InstantiatesATreeWithEveryFieldKind) {
 }
 
 TEST_F(ContentFixture, NestedTemplatesTakeOverridesAndScenesHaveManyRoots) {
-    write("templates/Crate.json", R"({"root": {"name": "Crate", "components": [{"type": "TestPart", "_Speed": 1}],
+    write("templates/Crate.json",
+          R"({"root": {"name": "Crate", "components": [{"type": "TestPart", "_Speed": 1}],
         "children": [{"name": "Lid"}]}})");
     write("scenes/Test.json", R"({"objects": [
         {"name": "Level", "children": [
@@ -152,8 +155,8 @@ TEST_F(ContentFixture, BrokenDataNamesTheFileTheJsonPathAndTheExpectation) {
          "/root/components/0/_Speed", "expected a number"},
         {R"({"root": {"name": "A", "components": [{"type": "Nope"}]}})", "/root/components/0",
          "unknown component type \"Nope\""},
-        {R"({"root": {"name": "A", "components": [{"type": "TestPart", "_Sped": 1}]}})", "/root/components/0/_Sped",
-         "unknown field \"_Sped\""},
+        {R"({"root": {"name": "A", "components": [{"type": "TestPart", "_Sped": 1}]}})",
+         "/root/components/0/_Sped", "unknown field \"_Sped\""},
         {R"({"root": {"name": "A", "children": [{"name": "B", "components": [{"type": "TestPart",
             "_Target": {"ref": "Missing"}}]}]}})",
          "/root/children/0/components/0/_Target", "no object at \"Missing\""},
@@ -184,7 +187,8 @@ TEST_F(ContentFixture, BrokenDataNamesTheFileTheJsonPathAndTheExpectation) {
 }
 
 TEST_F(ContentFixture, ATemplateThatIncludesItselfIsRejected) {
-    write("templates/Loop.json", R"({"root": {"name": "A", "children": [{"template": "templates/Loop.json"}]}})");
+    write("templates/Loop.json",
+          R"({"root": {"name": "A", "children": [{"template": "templates/Loop.json"}]}})");
     EXPECT_THROW(content().loadTemplate("templates/Loop.json"), DataError);
     EXPECT_THROW(content().loadTemplate("../outside.json"), DataError);
 }

@@ -12,7 +12,7 @@ using namespace snap;
 namespace {
 
 class SoundPlayer : public snap::test::EngineTest {
-protected:
+  protected:
     Audio& audio = engine.addService<Audio>(AudioSettings{.output = AudioOutput::Loopback});
     Haptics& haptics = engine.addService<Haptics>(HapticsSettings{.useDevice = false});
     SoundFX* fx = nullptr;
