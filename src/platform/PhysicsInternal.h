@@ -150,6 +150,7 @@ class DrivenSixDof final : public btGeneric6DofSpring2Constraint {
 // no static-static or kinematic-static pairs, triggers only against bodies but not their own.
 struct LayerPairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    static bool sameRootWithoutSelfCollision(const btCollisionObject* o0, const btCollisionObject* o1);
 };
 
 struct PhysicsImpl;

@@ -74,7 +74,19 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphas
         auto* riding = static_cast<const ColliderData*>(t->getUserPointer())->body;
         return riding != other->getUserPointer();
     }
-    return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
+    if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) return false;
+    return !sameRootWithoutSelfCollision(o0, o1);
+}
+
+// Two bodies that both turned self-collision off and hang under one root object.
+bool LayerPairFilter::sameRootWithoutSelfCollision(const btCollisionObject* o0, const btCollisionObject* o1) {
+    if (o0->getUserIndex() != static_cast<int>(ObjectKind::Body) ||
+        o1->getUserIndex() != static_cast<int>(ObjectKind::Body))
+        return false;
+    const Rigidbody* r0 = static_cast<const BodyData*>(o0->getUserPointer())->owner;
+    const Rigidbody* r1 = static_cast<const BodyData*>(o1->getUserPointer())->owner;
+    if (!r0 || !r1 || r0->selfCollision() || r1->selfCollision()) return false;
+    return &r0->transform().root() == &r1->transform().root();
 }
 
 void SnapDynamicsWorld::solveConstraints(btContactSolverInfo& info) {

@@ -41,6 +41,11 @@ class Rigidbody final : public Component {
     bool isKinematic() const { return isKinematic_; }
     void setIsKinematic(bool kinematic);
     bool freezeRotation() const { return freezeRotation_; }
+    // Off: never collides with another body under the same root object that has it off too
+    // (the parts of one ragdoll pass through each other; other ragdolls still hit them). Read
+    // when a body pair first meets in the broadphase.
+    bool selfCollision() const { return selfCollision_; }
+    void setSelfCollision(bool on) { selfCollision_ = on; }
     void setFreezeRotation(bool freeze);
     CollisionDetection collisionDetection() const { return collisionDetection_; }
     void setCollisionDetection(CollisionDetection mode);
@@ -97,6 +102,7 @@ class Rigidbody final : public Component {
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool freezeRotation_ = false;
+    bool selfCollision_ = true;
     CollisionDetection collisionDetection_ = CollisionDetection::Discrete;
 
     PhysicsWorld* world_ = nullptr;

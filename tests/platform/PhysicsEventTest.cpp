@@ -118,3 +118,29 @@ TEST_F(PhysicsEvents, DestroyingAReceiverDuringItsEventIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parts of one ragdoll may pass through each other; another ragdoll's parts still hit them.
+TEST_F(PhysicsEvents, SelfCollisionOffIgnoresOnlyBodiesUnderTheSameRoot) {
+    struct Case {
+        bool sameRoot, selfCollision, collides;
+    };
+    for (Case c : {Case{true, false, false}, Case{false, false, true}, Case{true, true, true}}) {
+        engine.resetScene();
+        GameObject* rootA = scene().createObject("RootA");
+        GameObject* rootB = c.sameRoot ? rootA : scene().createObject("RootB");
+        GameObject* resting = box({0, 0, 0}, {1, 1, 1}, 1, "Resting");
+        GameObject* falling = box({0, 3, 0}, {1, 1, 1}, 1, "Falling");
+        resting->transform().setParent(&rootA->transform(), true);
+        falling->transform().setParent(&rootB->transform(), true);
+        body(resting).setIsKinematic(true);
+        for (GameObject* o : {resting, falling}) body(o).setSelfCollision(c.selfCollision);
+        auto* log = falling->addComponent<snap::test::ContactRecorder>();
+        steps(60);
+        EXPECT_EQ(!log->collisions.empty(), c.collides)
+            << "same root " << c.sameRoot << ", self-collision " << c.selfCollision;
+    }
+}
+
+}  // namespace
