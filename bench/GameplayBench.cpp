@@ -140,6 +140,9 @@ void BM_BusyStop(benchmark::State& state) {
     for (double m : ms) mean += m;
     mean /= static_cast<double>(ms.size());
     double p99 = ms[static_cast<size_t>(0.99 * static_cast<double>(ms.size() - 1))];
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p90_ms"] = ms[static_cast<size_t>(0.9 * static_cast<double>(ms.size() - 1))];
+    state.counters["max_ms"] = ms.back();
     state.counters["mean_ms"] = mean;
     state.counters["p99_ms"] = p99;
     state.counters["p99_share_of_budget"] = p99 / stop.crowd.budgetMs;
