@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchShooter.h"
 #include "core/GameManager.h"
 #include "core/PlayerSo.h"
 #include "enemies/EnemySC.h"
@@ -46,7 +47,8 @@ struct Stop {
         engine->addService<PhysicsWorld>(PhysicsSettings::load(engine->content()));
         Scene& s = engine->scene();
         makeStage(s);
-        makeShooter(s);
+        // Landing a first end releases the slot after it: one spare slot.
+        web = bench::makeShooter(*engine, s, crowd.ropes + 1);
         for (int i = 0; i < crowd.enemies; ++i) {
             Vec3 at{(static_cast<float>(i % 5) - 2) * 0.9f, 0, 9 + static_cast<float>(i / 5) * 1.2f};
             instantiate(*engine->content().loadTemplate("templates/enemies/Enemy.json"), s, at,
@@ -86,19 +88,6 @@ struct Stop {
         auto* gm = hub->addComponent<GameManager>();
         gm->_TargetEnemyMove = target;
         gm->_TransPlayer = target;
-    }
-    void makeShooter(Scene& s) {
-        GameObject* o = s.createObject("Shooter");
-        o->setActive(false);
-        web = o->addComponent<ShootWeb>();
-        auto tpl = [&](const char* path) { return TemplateRef{engine->content().loadTemplate(path), path}; };
-        web->_Dummy = tpl("templates/shooting/Dummy.json");
-        web->_LineTemplate = tpl("templates/shooting/Line.json");
-        web->_BallTemplate = tpl("templates/shooting/Ball.json");
-        web->_LooseBallTemplate = tpl("templates/shooting/LooseBall.json");
-        web->_CountPool = crowd.ropes + 1;  // landing a first end releases the slot after it
-        web->_Layer = LayerMask{~((1u << 11) | (1u << 14))};
-        o->setActive(true);
     }
     void tap(GameObject* target) {
         Vec3 p = camera->worldToScreenPoint(target->transform().position());

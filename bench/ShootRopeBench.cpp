@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/BenchShooter.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/Content.h"
@@ -42,24 +43,12 @@ struct RopeWorld {
         cam->setTag("MainCamera");
         cam->transform().setPosition({0, 4, -6});
         camera = cam->addComponent<Camera>();
-        makeShooter(s);
+        // Landing a first end releases the slot after it: one spare slot.
+        web = bench::makeShooter(*engine, s, kRopes + 1);
         makeBoxes(s);
         frames(1);
         if (withRopes) bindRopes();
         for (GameObject* b : boxes) b->getComponent<Rigidbody>()->setIsKinematic(false);
-    }
-    void makeShooter(Scene& s) {
-        GameObject* o = s.createObject("Shooter");
-        o->setActive(false);
-        web = o->addComponent<ShootWeb>();
-        auto tpl = [&](const char* path) { return TemplateRef{engine->content().loadTemplate(path), path}; };
-        web->_Dummy = tpl("templates/shooting/Dummy.json");
-        web->_LineTemplate = tpl("templates/shooting/Line.json");
-        web->_BallTemplate = tpl("templates/shooting/Ball.json");
-        web->_LooseBallTemplate = tpl("templates/shooting/LooseBall.json");
-        web->_CountPool = kRopes + 1;  // landing a first end releases the slot after it
-        web->_Layer = LayerMask{~((1u << 11) | (1u << 14))};
-        o->setActive(true);
     }
     void makeBoxes(Scene& s) {
         for (int i = 0; i < kSide * kSide; ++i) {
