@@ -23,8 +23,9 @@ bool CrossPromoManager::GetGdprValue() const {
 
 void CrossPromoManager::ShowInterstitial(std::function<void()> onClosed) {
     log_.record(timers_.now(), "CrossPromo.ShowInterstitial");
+    // The desktop stand-in only says what the library would show, and closes on its own.
     log::info("cross-promotion: would show a promotional interstitial");
-    screen_.showInterstitial("More games", settings_.interstitialLength, [onClosed = std::move(onClosed)] {
+    timers_.after(settings_.interstitialLength, [onClosed = std::move(onClosed)] {
         if (onClosed) onClosed();
     });
 }

@@ -1,5 +1,6 @@
 // The game's cross-promotion facade (BrennoxSDK::CrossPromo): promotional interstitials and
-// squares, and the consent window whose answer the library keeps in the preference store.
+// squares (the desktop stand-ins log what they would show), and the consent window whose answer
+// the library keeps in the preference store.
 #pragma once
 
 #include <functional>
