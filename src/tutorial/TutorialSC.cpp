@@ -50,13 +50,18 @@ void TutorialSC::Awake() {
         log::error("TutorialSC on '" + gameObject().path() + "': field _LeanType \"" + _LeanType +
                    "\" names no ease (expected a name such as \"InBack\"); using InBack");
     }
+    bindPlayerCalls();
+}
+
+// Heard from Start, after every Awake on the surface: the shooter's own press handler (added
+// in its Awake) runs first, so a start tap meets the shooter before the run arms it.
+void TutorialSC::listenToSurface() {
     if (Button* surface = getComponent<Button>()) {
         surface->addOnPress([this] { Tap(); });
     } else {
         log::error("TutorialSC on '" + gameObject().path() +
                    "' has no Button beside it: the start screen hears no taps");
     }
-    bindPlayerCalls();
 }
 
 void TutorialSC::OnDestroy() {

@@ -103,6 +103,7 @@ class TutorialSC : public Component {
     void secondTap(const PlayerSo& p);
     void startRun();
     void bindPlayerCalls();
+    void listenToSurface();
     void hide(GameObject* GO, float duration, Ease ease, float delay = 0);
     void show(GameObject* GO);
     GameObject* hint(size_t i) const;

@@ -60,6 +60,7 @@ PlayerSo* TutorialSC::record() {
 void TutorialSC::bindPlayerCalls() {}
 
 void TutorialSC::Start() {
+    listenToSurface();
     if (ShootWeb* web = shooter()) web->_Shot = false;
     startRoutine(SetUp());
 }
