@@ -34,16 +34,21 @@ bool bonusLevel() {
     return bar && bar->_BonusActive;
 }
 
-// The menu's shop, missions and daily buttons acknowledge a tap until their panels exist.
+// The menu's shop, missions and daily buttons acknowledge a tap until their panels exist;
+// once the first tap sends them away they only leave.
 const bool kActions = [] {
     UiActions::add("TutorialSC.MenuButton", [](Button& b) {
         TutorialSC* screen = TutorialSC::instance.get();
-        if (!screen) return;
+        if (!screen || screen->_Count != 0) return;
         Transform& t = b.transform();
-        if (t.localScale().x <= 0) return;
         killTweens(t);
         t.setLocalScale(Vec3::one());
         tweenPunchScale(t, Vec3::one() * screen->settings.menuPunch, screen->settings.menuPunchTime);
+    });
+    // Scripted runs and the bot press the prompt by name: the same as a tap on the surface
+    // while the start screen waits (the prompt itself catches no taps).
+    UiActions::add("TutorialSC.TapPlay", [](Button&) {
+        if (TutorialSC* screen = TutorialSC::instance.get()) screen->Tap();
     });
     return true;
 }();

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
+#include "core/UiActions.h"
 #include "platform/Camera.h"
 #include "platform/Content.h"
 #include "platform/Input.h"
@@ -30,6 +31,7 @@ class StartScreen : public ::testing::Test {
     int moves = 0, wakes = 0;
 
     void SetUp() override {
+        UiActions::install();  // buttons run the operations their data names, as in the game
         engine = snap::test::launchGame(dir.path);
         input = &engine->addService<Input>();
         engine->exposeService<UiLayer>(engine->addService<UiSystem>());
@@ -182,6 +184,20 @@ TEST_F(StartScreen, MenuButtonsTakeTheirTapsWithoutStartingTheLevel) {
     EXPECT_EQ(moves, 0);
     seconds(0.5);
     EXPECT_EQ(scaleOf("Canvas/ShopButton"), 1) << "the punch settles back";
+}
+
+// Scripted runs press the prompt by name, hidden or not, until the run starts.
+TEST_F(StartScreen, ClickingThePromptByNameStartsTheLevelLikeATap) {
+    play(1, 1);
+    GameObject* prompt = engine->scene().find("Canvas/TapPlay");
+    ASSERT_TRUE(prompt);
+    UiSystem& ui = *engine->service<UiSystem>();
+    EXPECT_TRUE(ui.click(*prompt));
+    EXPECT_TRUE(screen()._event);
+    EXPECT_EQ(moves, 0);
+    EXPECT_TRUE(ui.click(*prompt));
+    EXPECT_EQ(moves, 1);
+    EXPECT_TRUE(web()._Shot);
 }
 
 }  // namespace
