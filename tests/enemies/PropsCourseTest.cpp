@@ -23,7 +23,7 @@ namespace {
 
 class PropsCourse : public EnemyWorld {
   protected:
-    GameObject* prop(const std::string& name, Vec3 at, Vec3 euler = {0, 180, 0}) {
+    GameObject* prop(const std::string& name, Vec3 at, Vec3 euler = {}) {
         auto tpl = engine.content().loadTemplate("templates/props/" + name + ".json");
         return instantiate(*tpl, scene(), at, Quat::euler(euler));
     }

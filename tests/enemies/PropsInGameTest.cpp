@@ -55,7 +55,7 @@ class PropsInGame : public ::testing::Test {
     }
     GameObject* prop(const std::string& name, Vec3 at) {
         auto tpl = engine->content().loadTemplate("templates/props/" + name + ".json");
-        return instantiate(*tpl, engine->scene(), at, Quat::euler({0, 180, 0}));
+        return instantiate(*tpl, engine->scene(), at, Quat::identity());
     }
     void press(Vec3 world) {
         Vec3 p = Camera::main()->worldToScreenPoint(world);
