@@ -4,6 +4,7 @@
 #include "enemies/EnemyRig.h"
 #include "enemies/EnemySC.h"
 #include "platform/Collider.h"
+#include "platform/Rigidbody.h"
 #include "platform/Tween.h"
 #include "shooting/ShootWeb.h"
 
@@ -15,7 +16,9 @@ namespace {
 constexpr int kDefaultLayer = 0;
 }
 
-void VentMain::reflect(Fields<VentMain>&) {}
+void VentMain::reflect(Fields<VentMain>& f) {
+    f.add("streakScale", &VentMain::streakScale);
+}
 
 void VentMain::OnTriggerEnter(Collider& other) {
     GameObject& part = other.gameObject();
@@ -24,8 +27,18 @@ void VentMain::OnTriggerEnter(Collider& other) {
     cutRopes(other);
     part.setTag("Untagged");
     part.setLayer(kDefaultLayer);
-    tweenScale(part.transform(), settings.streakScale, settings.streakTime).ease(Ease::InBounce);
+    pinStreak(part);
+    tweenScale(part.transform(), streakScale, settings.streakTime).ease(Ease::InBounce);
     playEffect(&GameManager::VentilFX, part.transform().position());
+}
+
+// A streak is scenery: it leaves the physics (a collider stretched a hundredfold would fling the
+// rest of the ragdoll away) and hands its child parts to its parent, so only it is stretched.
+void VentMain::pinStreak(GameObject& part) {
+    Transform& t = part.transform();
+    while (t.childCount() > 0) t.child(0)->setParent(t.parent(), true);
+    if (Rigidbody* body = part.getComponent<Rigidbody>()) body->setIsKinematic(true);
+    for (Collider* c : part.getComponents<Collider>()) c->setEnabled(false);
 }
 
 void VentMain::cutRopes(Collider& part) {

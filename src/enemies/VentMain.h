@@ -1,5 +1,5 @@
 // A fan's shredding volume. An enemy part (standing or knocked out) that enters it kills its
-// enemy, loses every rope bound to it, is untagged and flattened into a streak. The blades
+// enemy, loses every rope bound to it, is untagged and stretched into a streak that stays put. The blades
 // themselves are objects tagged "Ventil", which the game manager spins.
 #pragma once
 
@@ -10,12 +10,12 @@
 namespace snap {
 
 struct VentSettings {
-    Vec3 streakScale{0.5f, 100, 0.5f};
     float streakTime = 0.4f;
 };
 
 class VentMain : public Component {
   public:
+    Vec3 streakScale{0.5f, 100, 0.5f};  // what a shredded part is stretched to
     VentSettings settings;
 
     static void reflect(Fields<VentMain>& f);
@@ -23,6 +23,7 @@ class VentMain : public Component {
 
   private:
     void cutRopes(Collider& part);
+    void pinStreak(GameObject& part);
 };
 
 }  // namespace snap

@@ -11,6 +11,7 @@
 #include "enemies/EnemyWorld.h"
 #include "enemies/Hostage_SC.h"
 #include "enemies/TNT.h"
+#include "enemies/VentMain.h"
 #include "platform/Collider.h"
 #include "platform/Rigidbody.h"
 
@@ -125,7 +126,12 @@ TEST_F(PropsCourse, AFanShredsAnEnemyDroppedIntoIt) {
     GameObject* pelvis = e->_TransPelvis.get();
     EXPECT_EQ(pelvis->tag(), "Untagged");
     EXPECT_EQ(pelvis->layer(), 0);
-    EXPECT_GT(pelvis->transform().localScale().y, 10) << "flattened into a streak";
+    EXPECT_EQ(pelvis->transform().localScale(), fan->getComponent<VentMain>()->streakScale)
+        << "stretched into a streak";
+    seconds(1.5);
+    for (Rigidbody* b : e->gameObject().getComponentsInChildren<Rigidbody>())
+        EXPECT_LT((b->transform().position() - fan->transform().position()).length(), 5)
+            << b->gameObject().name() << ": the streaks stay at the fan";
 }
 
 TEST_F(PropsCourse, APushBackStripKnocksOnlyThePlayerBack) {
