@@ -37,13 +37,22 @@ void MoneyCollect::OnTriggerEnter(Collider& other) {
     startRoutine(Collect(&dollar));
 }
 
+bool MoneyCollect::playerStands() {
+    return (PlayerSpeed ? PlayerSpeed() : moverSpeed()) == 0;
+}
+
+// Reads GameManager::_MovingPlayer->_Speed once the game manager holds the player mover.
+float moverSpeed() {
+    return -1;
+}
+
 Transform& MoneyCollect::target() const {
     GameObject* t = _MoneyCollect_Trans.get();
     return t ? t->transform() : transform();
 }
 
 Routine MoneyCollect::Collect(Ref<GameObject> dollar) {
-    if (PlayerSpeed && PlayerSpeed() == 0) co_await waitSeconds(settings.standingWait);
+    if (playerStands()) co_await waitSeconds(settings.standingWait);
     if (GameObject* d = dollar.get()) fly(*d);
 }
 

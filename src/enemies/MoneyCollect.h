@@ -20,8 +20,7 @@ struct MoneyCollectSettings {
 
 class MoneyCollect : public Component {
   public:
-    // The player's current speed; 0 while it stands at a stop. Unset: the player counts as
-    // moving, so dollars never wait.
+    // Answers the player's speed in place of the player mover when set (tests use a stand-in).
     static std::function<float()> PlayerSpeed;
 
     Ref<GameObject> _MoneyCollect_Trans;  // where dollars fly; this object when unset
@@ -38,7 +37,12 @@ class MoneyCollect : public Component {
     Routine Collect(Ref<GameObject> dollar);
     void fly(GameObject& dollar);
     Transform& target() const;
+    static bool playerStands();
     Ease ease_ = Ease::InQuad;
 };
+
+// The player mover's current speed (0 while it stands at a stop), or a negative number when
+// the scene has no player mover: then dollars never wait.
+float moverSpeed();
 
 }  // namespace snap
