@@ -21,6 +21,7 @@ namespace snap {
 
 class ILevel;
 class Level_progress;
+class MultyKill_SC;
 class ShootWeb;
 class SoundFX;
 
@@ -60,6 +61,7 @@ class GameManager : public Component {
     Color _Color;
     int Level = 0;
     Color _colorTwin = Color::white();
+    Ref<MultyKill_SC> _MultKill;
 
     static void reflect(Fields<GameManager>& f);
     void Awake() override;
