@@ -48,6 +48,7 @@ class PropsInGame : public ::testing::Test {
         floor->transform().setPosition({0, -0.5f, 10});
         floor->addComponent<BoxCollider>()->setSize({12, 1, 30});
         seconds(0.5);
+        ShootWeb::instance->_Shot = true;  // past the start screen, which holds the web
     }
     void TearDown() override { engine.reset(); }
     void seconds(double s) {
