@@ -1,6 +1,9 @@
 // The player as the real game scene and the sandbox course build it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
 #include "enemies/EnemySC.h"
@@ -143,6 +146,20 @@ TEST(MovementSandbox, TheFirstStopWakesTheFirstGroupAndNotTheBoss) {
     EXPECT_LT(enemy, 11.0) << "ran from its platform (z 12.4) toward the player";
     EXPECT_NEAR(boss, 26.0, 0.2);
     EXPECT_NEAR(player, 3.6, 1.5) << "nothing started play, so the player stays at the stop";
+}
+
+// Space on a phone-sized screen saves numbered pictures into that size's folder.
+TEST(MovementCaptureRun, SpaceOnAStoreSizedScreenSavesNumberedPicturesIntoItsFolder) {
+    TempDir dir;
+    std::ofstream(dir.path / "script.json") << R"([{"t": 2.6, "key": "Space"}, {"t": 2.8, "key": "Space"}])";
+    auto run = snap::test::runGame(
+        "--headless --size 1242x2688 --level sandbox --script script.json --quit-after 3 "
+        "--screenshot 2.5:seen.png --data-dir data",
+        dir.path);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* file : {"data/screen/XS/0.png", "data/screen/XS/1.png"})
+        EXPECT_GT(std::filesystem::file_size(dir.path / file), 1000u) << file;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "data/screen/IPAD"));
 }
 
 }  // namespace
