@@ -21,6 +21,7 @@ namespace snap {
 
 class ILevel;
 class Level_progress;
+class MovingPlayer;
 class MultyKill_SC;
 class ShootWeb;
 class SoundFX;
@@ -35,6 +36,7 @@ class GameManager : public Component {
     Ref<UiText> ActualLevel;
     Ref<ParticleSystem> _MoneyFX;
     Ref<ShootWeb> _ShootSC;
+    Ref<MovingPlayer> _MovingPlayer;
     Ref<Level_progress> _LevelProg;
     std::shared_ptr<PlayerSo> _PlayerSO;
     Ref<SoundFX> _SoundFX;

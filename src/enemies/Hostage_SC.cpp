@@ -5,6 +5,7 @@
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/PhysicsWorld.h"
+#include "shooting/MovingPlayer.h"
 
 namespace snap {
 
@@ -64,8 +65,10 @@ void Hostage_SC::Fail() {
     if (GameManager* gm = gameManager()) gm->FailVoid();
 }
 
-// The player mover is not part of this scene's code yet; once GameManager::_MovingPlayer exists
-// this stops its routines: if (auto* m = ...->_MovingPlayer.get()) m->stopAllRoutines();
-void stopPlayerMoverRoutines() {}
+// The player mover's own sequences end with the level (the camera bob stops).
+void stopPlayerMoverRoutines() {
+    GameManager* gm = GameManager::instance.get();
+    if (MovingPlayer* m = gm ? gm->_MovingPlayer.get() : nullptr) m->stopAllRoutines();
+}
 
 }  // namespace snap

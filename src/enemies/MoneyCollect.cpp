@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Rigidbody.h"
 #include "platform/Tween.h"
+#include "shooting/MovingPlayer.h"
 
 namespace snap {
 
@@ -45,9 +46,11 @@ bool MoneyCollect::playerStands() {
     return (PlayerSpeed ? PlayerSpeed() : moverSpeed()) == 0;
 }
 
-// Reads GameManager::_MovingPlayer->_Speed once the game manager holds the player mover.
+// The player's push; -1 when there is no player mover (it never counts as standing).
 float moverSpeed() {
-    return -1;
+    GameManager* gm = GameManager::instance.get();
+    MovingPlayer* p = gm ? gm->_MovingPlayer.get() : nullptr;
+    return p ? p->_Speed : -1;
 }
 
 Transform& MoneyCollect::target() const {

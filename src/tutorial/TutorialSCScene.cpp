@@ -12,6 +12,8 @@
 #include "publisher/AnalyticsManager.h"
 #include "publisher/BrennoxSDK.h"
 #include "publisher/CrossPromoManager.h"
+#include "shooting/CheckMoveContinue.h"
+#include "shooting/MovingPlayer.h"
 #include "shooting/ShootWeb.h"
 #include "tutorial/TutorialSC.h"
 
@@ -60,9 +62,20 @@ PlayerSo* TutorialSC::record() {
     return gm ? gm->_PlayerSO.get() : nullptr;
 }
 
-// The player's movement and stop checker have no place on the hub yet: until they do, the
-// hooks stay empty unless a caller binds them.
-void TutorialSC::bindPlayerCalls() {}
+// The hub's player mover and its stop checker; a caller (a test) may bind others instead.
+void TutorialSC::bindPlayerCalls() {
+    if (!startMovement)
+        startMovement = [] {
+            GameManager* gm = GameManager::instance.get();
+            if (MovingPlayer* player = gm ? gm->_MovingPlayer.get() : nullptr) player->StartKor();
+        };
+    if (!startEnemies)
+        startEnemies = [] {
+            GameManager* gm = GameManager::instance.get();
+            MovingPlayer* player = gm ? gm->_MovingPlayer.get() : nullptr;
+            if (CheckMoveContinue* checker = player ? player->_CMC.get() : nullptr) checker->StartEnemy();
+        };
+}
 
 void TutorialSC::Start() {
     listenToSurface();
