@@ -19,6 +19,7 @@
 
 namespace snap {
 
+class FinishSC;
 class ILevel;
 class Level_progress;
 class ShootWeb;
@@ -35,6 +36,7 @@ class GameManager : public Component {
     Ref<ParticleSystem> _MoneyFX;
     Ref<ShootWeb> _ShootSC;
     Ref<Level_progress> _LevelProg;
+    Ref<FinishSC> _FinishSC;
     std::shared_ptr<PlayerSo> _PlayerSO;
     Ref<SoundFX> _SoundFX;
     Ref<GameObject> _TransPlayer;
