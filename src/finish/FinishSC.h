@@ -130,6 +130,7 @@ class FinishSC : public Component {
     void countdownTick();
     void showNoThanks();
     void showLevelBar();
+    void hideChoice();
     void payAward();
     void openInvitation();
     Vec3 coinTargetLocal(const UiImage& coin) const;
