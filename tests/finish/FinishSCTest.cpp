@@ -153,6 +153,34 @@ TEST_F(Finish, ASecondFinishColliderDoesNotRestartTheSequence) {
     EXPECT_EQ(record->_LevelProgress, 5) << "advanced once";
 }
 
+TEST_F(Finish, ThePreFinishReportsOnceAndAColourBlockSwellsOnce) {
+    play(3, 4);
+    Scene& s = engine->scene();
+    instantiate(*engine->content().loadTemplate("templates/finish/PreFinish.json"), s, Vec3{0, 0, 40},
+                Quat::identity());
+    instantiate(*engine->content().loadTemplate("templates/finish/FinishLine.json"), s, Vec3{0, 0, 60},
+                Quat::identity());
+    for (float height : {4.0f, 8.0f}) {
+        GameObject* o = s.createObject("PlayerPart");
+        o->setTag("Player");
+        o->transform().setPosition({0, height, 40});
+        o->addComponent<Rigidbody>();
+        o->addComponent<SphereCollider>()->setRadius(0.2f);
+    }
+    GameObject* block = s.findWithTag("FinColor");
+    GameObject* catcher = engine->find("FinishLine/ColorBlocks/Catcher");
+    block->transform().setPosition(catcher->transform().position() + Vec3{0, 1.5f, 0});
+    seconds(2.5);
+    size_t prefinish = 0;
+    for (const Json& call : BrennoxSDK::instance->calls().named("Analytics.custom"))
+        if (call.dump().find("Level_prefinish") != std::string::npos) ++prefinish;
+    EXPECT_EQ(prefinish, 1u);
+    EXPECT_EQ(block->transform().localScale(), (Vec3{96, 96, 450}));
+    EXPECT_EQ(block->tag(), "Player") << "so the same block swells only once";
+    EXPECT_EQ(scaleOf(engine->find("FinishLine/ColorBlocks/HintHand")), 0)
+        << "the first block removes the hints";
+}
+
 TEST_F(Finish, TutorialLevelsClearTheMissionsAndKeepTheLevel) {
     for (int tutorial : {1, 2}) {
         SCOPED_TRACE("tutorial " + std::to_string(tutorial));
