@@ -171,8 +171,15 @@ void FinishSC::placeKey() {
     Vec3 at{r.range(-S::kKeyHalfWidth, S::kKeyHalfWidth), r.range(S::kKeyLow, S::kKeyHigh),
             r.range(S::kKeyNearestZ, d - S::kKeyBeforeFinish)};
     instantiate(_Key, at, Quat::identity());
-    for (GameObject* key : scene().findAllWithTag("Key"))
-        tweenRotateBy(key->transform(), Vec3::up(), _FloatAxis, S::kKeyTurnTime).loops(-1);
+    for (GameObject* key : scene().findAllWithTag("Key")) spin(key, _FloatAxis);
+}
+
+// Turns on and on: each turn starts where the last one ended (a restarting loop would jump back).
+void FinishSC::spin(Ref<GameObject> key, float degrees) {
+    if (!key) return;
+    tweenRotateBy(key->transform(), Vec3::up(), degrees, S::kKeyTurnTime).onComplete([key, degrees] {
+        spin(key, degrees);
+    });
 }
 
 void FinishSC::hideAtStart() {

@@ -123,6 +123,7 @@ class FinishSC : public Component {
     PlayerSo* player() const;
     bool bossLevel() const;
     void placeKey();
+    static void spin(Ref<GameObject> key, float degrees);
     void hideAtStart();
     void showFinishScreen();
     void showAward();

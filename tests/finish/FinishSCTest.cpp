@@ -153,6 +153,46 @@ TEST_F(Finish, ASecondFinishColliderDoesNotRestartTheSequence) {
     EXPECT_EQ(record->_LevelProgress, 5) << "advanced once";
 }
 
+TEST_F(Finish, AKeyFloatsOverTheCourseOnlyOnNormalLevelsWithRoomForIt) {
+    struct Case {
+        const char* what;
+        int level, tutorial, keys;
+        bool placed;
+    };
+    for (Case c : {Case{"normal level", 3, 3, 2, true}, Case{"three keys held", 3, 3, 3, false},
+                   Case{"boss level", 4, 3, 0, false}, Case{"bonus level", 7, 3, 0, false},
+                   Case{"tutorial", 3, 2, 0, false}}) {
+        SCOPED_TRACE(c.what);
+        int placed = 0;
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            record->_TutorialLevel = c.tutorial;
+            record->_Level = c.level;
+            record->_KeyHave = c.keys;
+            engine->loadSceneNow(1);
+            // A finish line 60 m down the course, there before the finish controller's first frame.
+            instantiate(*engine->content().loadTemplate("templates/finish/FinishLine.json"), engine->scene(),
+                        Vec3{0, 0, 60}, Quat::identity());
+            seconds(0.05);
+            GameObject* key = engine->scene().findWithTag("Key");
+            if (!key) continue;
+            ++placed;
+            Vec3 at = key->transform().position();
+            EXPECT_LE(std::abs(at.x), 2.12f);
+            EXPECT_TRUE(at.y >= 4.17f && at.y <= 5.7f) << at.y;
+            float d = distance(gm()._TransPlayer->transform().position(),
+                               engine->find("FinishMain")->transform().position());
+            EXPECT_TRUE(at.z >= 25 && at.z <= d - 6) << at.z;
+            Quat before = key->transform().rotation();
+            seconds(2.5);
+            EXPECT_GT(angleBetween(before, key->transform().rotation()), 10) << "it turns";
+        }
+        EXPECT_EQ(placed > 0, c.placed) << placed << " of 12";
+        if (c.placed) {
+            EXPECT_LT(placed, 12) << "placed by chance, not every time";
+        }
+    }
+}
+
 TEST_F(Finish, ThePreFinishReportsOnceAndAColourBlockSwellsOnce) {
     play(3, 4);
     Scene& s = engine->scene();
