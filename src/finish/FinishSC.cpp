@@ -499,6 +499,8 @@ Vec3 FinishSC::coinTargetLocal(const UiImage& coin) const {
 // ---- The chest room invitation ----
 
 void FinishSC::OpenChestRoom() {
+    if (chestRoomOpened_) return;
+    chestRoomOpened_ = true;
     GameManager* g = gm();
     sound(&SoundFX::_Rope);
     scaleTo(_PoolCoin, 0, S::kPanelHideTime, Ease::InCubic);
