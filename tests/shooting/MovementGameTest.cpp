@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
@@ -70,11 +71,35 @@ TEST_F(MovementGameScene, ThePlayerIsWiredAndStandsWithTheCourseFramedAsBefore) 
     ASSERT_EQ(player->_KOpool.size(), 3u);
     for (auto& text : player->_KOpool) EXPECT_EQ(text->transform().parent(), &find("Shooter").transform());
 
-    Transform& camera = find("Player/CameraMount/Main Camera").transform();
+    Transform& camera = find("CameraMount/Main Camera").transform();
     Vec3 offset = camera.position() - playerObject.transform().position();
     EXPECT_NEAR(offset.y, 3.9f, 0.01f);
     EXPECT_NEAR(offset.z, -4.2f, 0.01f);
     EXPECT_NEAR(camera.eulerAngles().x, 24, 0.1f);
+}
+
+// Physics moves the player in 0.02 s steps; on a 60 Hz screen the camera still advances on
+// every frame, by about the same distance (a camera riding the body would stand still on one
+// frame in six and jump on the next).
+TEST_F(MovementGameScene, TheCameraAdvancesEveryFrameWhileThePlayerWalks) {
+    Rigidbody* body = find("Player").getComponent<Rigidbody>();
+    Transform& camera = find("CameraMount/Main Camera").transform();
+    auto frame = [&] {
+        body->setVelocity({0, 0, 4});  // a steady walk, whatever the course holds
+        engine->frame(1 / 60.0f);
+    };
+    for (int i = 0; i < 30; ++i) frame();
+    std::vector<float> steps;
+    float last = camera.position().z;
+    for (int i = 0; i < 30; ++i) {
+        frame();
+        steps.push_back(camera.position().z - last);
+        last = camera.position().z;
+    }
+    float mean = 0;
+    for (float d : steps) mean += d / static_cast<float>(steps.size());
+    ASSERT_GT(mean, 0.03f) << "the player walks";
+    for (float d : steps) EXPECT_NEAR(d, mean, 0.5f * mean);
 }
 
 TEST_F(MovementGameScene, TheStopSensorMeetsTriggersButNothingSolidAndCastsPassIt) {
