@@ -1,26 +1,36 @@
-// Next-level reloads of the real game scene over the ten shipped courses: the CPU cost of one
-// reload (tearing the old scene down, building the new one and running its first frame) once
-// every file has been read and compiled, and the process's resident memory across 100 reloads.
-// There is no renderer here, so no GPU upload is counted.
+// The ten shipped courses in the real game scene, with no renderer (so no GPU work is counted):
+// - next-level reloads: the CPU cost of one reload (tearing the old scene down, building the
+//   new one and running its first frame) once every file has been read and compiled, and the
+//   process's resident memory across 100 reloads;
+// - every stop of every level played hot: the player placed at the stop's trigger, its enemies
+//   woken, two ropes fired between them and the fight run for 4 s; CPU per frame (game logic and
+//   physics) at the busiest stop.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <vector>
 
+#include "core/GameManager.h"
 #include "core/Level_Arry.h"
 #include "core/PlayerSo.h"
 #include "core/SaveLoadSystem.h"
+#include "platform/Camera.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/PrefStore.h"
+#include "platform/Rigidbody.h"
 #include "platform/UiSystem.h"
 #include "publisher/BrennoxSDK.h"
+#include "shooting/CheckMoveContinue.h"
+#include "shooting/MovingPlayer.h"
+#include "shooting/ShootWeb.h"
 
 using namespace snap;
 
@@ -106,5 +116,88 @@ void BM_NextLevelReload(benchmark::State& state) {
     state.counters["rss_kb_growth_all"] = kbAfter - kbBefore;
 }
 BENCHMARK(BM_NextLevelReload)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+struct StopFigures {
+    int level = 0, stop = 0;
+    double p50 = 0, p99 = 0, max = 0;
+};
+
+double percentile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+double timedFrame(Engine& engine) {
+    auto t0 = std::chrono::steady_clock::now();
+    engine.frame(1.0f / 60.0f);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A tap on the screen point of an object, as a player would make it.
+void tapOn(Engine& engine, ShootWeb& web, const GameObject& target) {
+    Vec3 p = Camera::main()->worldToScreenPoint(target.transform().position());
+    web.Tap({p.x, p.y});
+    for (int i = 0; i < 20; ++i) engine.frame(1.0f / 60.0f);
+}
+
+std::vector<StopFigures> playStops(Game& game, int level) {
+    std::vector<StopFigures> out;
+    Engine& engine = *game.engine;
+    game.reload(level);
+    std::vector<float> stops;
+    for (GameObject* o : engine.scene().findAllWithTag("Stop")) stops.push_back(o->transform().position().z);
+    std::sort(stops.begin(), stops.end());
+    MovingPlayer* player = GameManager::instance->_MovingPlayer.get();
+    ShootWeb* web = ShootWeb::instance.get();
+    for (size_t s = 0; s < stops.size(); ++s) {
+        if (s > 0) game.reload(level);  // each stop from a fresh course
+        player = GameManager::instance->_MovingPlayer.get();
+        web = ShootWeb::instance.get();
+        Rigidbody* body = player->_Rb.get() ? player->_Rb.get() : player->getComponent<Rigidbody>();
+        Vec3 at = body->position();
+        body->setPosition({at.x, at.y, stops[s] + 0.5f});
+        web->_Shot = true;
+        engine.frame(1.0f / 60.0f);
+        player->_CMC->StartCheker();
+        for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60.0f);
+        std::vector<GameObject*> chests;
+        for (GameObject* o : engine.scene().findAllWithTag("Energy"))
+            if (o->name() == "Chest" && std::abs(o->transform().position().z - stops[s]) < 14)
+                chests.push_back(o);
+        std::vector<double> ms;
+        for (size_t r = 0; r + 1 < chests.size() && r < 4; r += 2) {
+            tapOn(engine, *web, *chests[r]);
+            tapOn(engine, *web, *chests[r + 1]);
+        }
+        for (int i = 0; i < 240; ++i) ms.push_back(timedFrame(engine));
+        out.push_back(
+            {level, static_cast<int>(s), percentile(ms, 0.5), percentile(ms, 0.99), percentile(ms, 1.0)});
+    }
+    return out;
+}
+
+void BM_BusiestStop(benchmark::State& state) {
+    Game game;
+    std::vector<StopFigures> all;
+    for (auto _ : state) {
+        all.clear();
+        for (int level = 0; level < game.levels; ++level)
+            for (const StopFigures& f : playStops(game, level)) all.push_back(f);
+    }
+    auto busiest = std::max_element(all.begin(), all.end(),
+                                    [](const StopFigures& a, const StopFigures& b) { return a.p99 < b.p99; });
+    double worstMax = 0;
+    for (const StopFigures& f : all) worstMax = std::max(worstMax, f.max);
+    state.counters["stops"] = static_cast<double>(all.size());
+    if (busiest == all.end()) return;
+    state.counters["busiest_level"] = busiest->level;
+    state.counters["busiest_stop"] = busiest->stop;
+    state.counters["busiest_p50_ms"] = busiest->p50;
+    state.counters["busiest_p99_ms"] = busiest->p99;
+    state.counters["busiest_p50_share_of_2.5ms"] = busiest->p50 / 2.5;
+    state.counters["busiest_p99_share_of_3.5ms"] = busiest->p99 / 3.5;
+    state.counters["worst_frame_ms"] = worstMax;
+}
+BENCHMARK(BM_BusiestStop)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
