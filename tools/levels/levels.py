@@ -53,7 +53,7 @@ def arena(z0, z1):
     """A boss's arena from z0 to z1: high blocks along both sides and across the far end, so that
     a boss kicked or thrown stays in play (its defeat ends the level, so the way may close)."""
     length, mid = z1 - z0, (z0 + z1) / 2
-    side = "Block:0.4x3.0x%.1f" % length
+    side = "Block:0.4x4.0x%.1f" % length
     return [(side, -2.3, mid), (side, 2.3, mid), ("Block:6.0x4.0x0.6", 0.0, z1 + 0.3)]
 
 
