@@ -164,10 +164,7 @@ std::vector<EnemyView> standingEnemies(Scene& scene) {
 
 bool boundToHostage(const Collider& c) {
     const GameObject& o = c.gameObject();
-    if (hasTaggedAncestor(o, "Hostage") || taggedInTree(o, "Hostage")) return true;
-    // A prop's parts hang under its root: a hostage among them binds the whole prop.
-    const Transform* parent = o.transform().parent();
-    return parent && parent->parent() && taggedInTree(parent->gameObject(), "Hostage");
+    return hasTaggedAncestor(o, "Hostage") || taggedInTree(o, "Hostage");
 }
 
 std::vector<Collider*> anchorSurfaces(Scene& scene) {
@@ -574,8 +571,9 @@ bool Autoplay::startPair(Engine& engine) {
                          chosen->kind};
         }
         markTried(target->root, pair_.key);
-        log::info("autoplay: first end on " + first->collider->gameObject().path() +
-                  (pair_.anchors.empty() ? std::string() : ", then " + pair_.anchors[0]->gameObject().path()));
+        log::info(
+            "autoplay: first end on " + first->collider->gameObject().path() +
+            (pair_.anchors.empty() ? std::string() : ", then " + pair_.anchors[0]->gameObject().path()));
         tap(engine, first->pixel);
         shot_ = oneTap ? Shot::SecondFlying : Shot::FirstFlying;
         shotSince_ = now(engine);

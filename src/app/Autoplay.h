@@ -84,7 +84,8 @@ struct AnchorView {
 std::vector<Collider*> anchorSurfaces(Scene& scene);
 // Hostage positions (objects tagged "Hostage").
 std::vector<Vec3> hostagePositions(Scene& scene);
-// True when the collider is a hostage or belongs to an object tree that holds one.
+// True when the collider is a hostage, hangs under one or carries one below it (bodies tied to
+// a hostage by a joint are found by anchorSurfaces and standingEnemies).
 bool boundToHostage(const Collider& c);
 
 // Targets in the order to try: gunners first, then by distance to the player.
