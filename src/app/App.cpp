@@ -194,7 +194,10 @@ Platform addServices(Engine& engine, const Options& options, Session& session, W
         };
         session.script->clickElement = [ui = p.ui](GameObject& o) { return ui->click(o); };
     }
-    if (session.bot) session.bot->clickElement = [ui = p.ui](GameObject& o) { return ui->click(o); };
+    if (session.bot) {
+        session.bot->clickElement = [ui = p.ui](GameObject& o) { return ui->click(o); };
+        session.bot->uiAt = [&engine, ui = p.ui](Vec2 pixel) { return ui->hitTest(engine, pixel); };
+    }
     UiActions::install();
     if (options.stats) StatsOverlay::create(engine);
     return p;

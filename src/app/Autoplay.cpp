@@ -265,23 +265,23 @@ std::vector<AnchorView> anchorOrder(const EnemyView& target, const std::vector<E
 
 // ---- aiming -----------------------------------------------------------------------------
 
-std::optional<RaycastHit> castAt(PhysicsWorld& physics, const Camera& camera, Vec2 screen, Vec2 pixel,
-                                 const ShotCast& cast) {
-    Ray ray = camera.screenPointToRay(pixel, screen);
-    return physics.sphereCast(ray.origin, cast.radius, ray.direction, cast.reach, cast.mask);
+std::optional<RaycastHit> castAt(const AimView& view, Vec2 pixel) {
+    Ray ray = view.camera->screenPointToRay(pixel, view.screen);
+    return view.physics->sphereCast(ray.origin, view.cast.radius, ray.direction, view.cast.reach,
+                                    view.cast.mask);
 }
 
-std::optional<Vec2> aimAt(PhysicsWorld& physics, const Camera& camera, Vec2 screen, const Collider& intended,
-                          const std::vector<Vec3>& points, const ShotCast& cast,
-                          const std::vector<Vec3>& hostages, float hostageClearance) {
+std::optional<Vec2> aimAt(const AimView& view, const Collider& intended, const std::vector<Vec3>& points) {
+    const Vec2 screen = view.screen;
     for (Vec3 p : points) {
-        bool nearHostage = std::any_of(hostages.begin(), hostages.end(),
-                                       [&](Vec3 h) { return distance(h, p) < hostageClearance; });
+        bool nearHostage = std::any_of(view.hostages.begin(), view.hostages.end(),
+                                       [&](Vec3 h) { return distance(h, p) < view.hostageClearance; });
         if (nearHostage) continue;
-        Vec3 s = camera.worldToScreenPoint(p, screen);
+        Vec3 s = view.camera->worldToScreenPoint(p, screen);
         if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > screen.x || s.y > screen.y) continue;
         Vec2 pixel{s.x, s.y};
-        std::optional<RaycastHit> hit = castAt(physics, camera, screen, pixel, cast);
+        if (view.reachesShooter && !view.reachesShooter(pixel)) continue;
+        std::optional<RaycastHit> hit = castAt(view, pixel);
         if (hit && hit->collider == &intended) return pixel;
     }
     return std::nullopt;
@@ -298,13 +298,9 @@ std::vector<Vec3> aimPoints(const Collider& c, Vec3 toward) {
     return out;
 }
 
-std::optional<Aim> firstAim(PhysicsWorld& physics, const Camera& camera, Vec2 screen,
-                            const std::vector<Collider*>& colliders, Vec3 toward, const ShotCast& cast,
-                            const std::vector<Vec3>& hostages, float hostageClearance) {
+std::optional<Aim> firstAim(const AimView& view, const std::vector<Collider*>& colliders, Vec3 toward) {
     for (Collider* c : colliders)
-        if (auto pixel =
-                aimAt(physics, camera, screen, *c, aimPoints(*c, toward), cast, hostages, hostageClearance))
-            return Aim{c, *pixel};
+        if (auto pixel = aimAt(view, *c, aimPoints(*c, toward))) return Aim{c, *pixel};
     return std::nullopt;
 }
 
@@ -392,7 +388,7 @@ void Autoplay::beginLevel(Engine& engine) {
     tutorialAtStart_ = p._TutorialLevel;
     failSeen_ = finishSeen_ = false;
     failSince_ = -1;
-    nextLook_ = levelStart_;
+    nextLook_ = levelStart_ + settings_.startTapDelay;  // the tap surface arms after the load
     startTapAt_ = levelStart_ + settings_.startTapDelay;
     startTaps_ = 0;
     readySince_.clear();
@@ -500,34 +496,60 @@ bool Autoplay::atStop(Engine& engine) const {
 
 // ---- playing a stop ---------------------------------------------------------------------
 
-namespace {
-
-struct StopView {
-    PhysicsWorld* physics = nullptr;
-    Camera* camera = nullptr;
+struct Autoplay::StopView {
+    AimView aim;
     ShootWeb* shooter = nullptr;
-    Vec2 screen;
-    ShotCast cast;
     Vec3 player;
-    std::vector<Vec3> hostages;
-    bool ready() const { return physics && camera && shooter; }
+    bool ready() const { return aim.physics && aim.camera && shooter; }
 };
 
-StopView lookAtStop(Engine& engine) {
+Autoplay::StopView Autoplay::lookAtStop(Engine& engine) const {
     StopView v;
-    v.physics = engine.service<PhysicsWorld>();
-    v.camera = Camera::main();
+    v.aim.physics = engine.service<PhysicsWorld>();
+    v.aim.camera = Camera::main();
     v.shooter = ShootWeb::instance.get();
-    v.screen = Camera::screenSize();
-    if (v.shooter) v.cast = {v.shooter->settings.tapRadius, v.shooter->_DistantRay, v.shooter->_Layer};
+    v.aim.screen = Camera::screenSize();
+    if (v.shooter) v.aim.cast = {v.shooter->settings.tapRadius, v.shooter->_DistantRay, v.shooter->_Layer};
+    v.aim.hostages = hostagePositions(engine.scene());
+    v.aim.hostageClearance = settings_.hostageClearance;
+    if (uiAt)
+        v.aim.reachesShooter = [this](Vec2 p) {
+            GameObject* o = uiAt(p);
+            return o && o->getComponent<ShootWeb>();
+        };
     GameManager* gm = GameManager::instance.get();
     GameObject* player = gm ? gm->_TransPlayer.get() : nullptr;
-    v.player = player ? player->transform().position() : v.camera ? v.camera->transform().position() : Vec3{};
-    v.hostages = hostagePositions(engine.scene());
+    const Camera* cam = v.aim.camera;
+    v.player = player ? player->transform().position() : cam ? cam->transform().position() : Vec3{};
     return v;
 }
 
-}  // namespace
+std::optional<ShotPlan> choosePlan(const AimView& view, const std::vector<EnemyView>& enemies,
+                                   const std::vector<Collider*>& surfaces, Vec3 player, bool oneTap,
+                                   const AutoplaySettings& s,
+                                   const std::function<int(const GameObject*, const void*)>& tries) {
+    Vec3 eye = view.camera->transform().position();
+    for (const EnemyView* target : targetOrder(enemies, player)) {
+        auto triedWith = [&](const void* key) { return tries ? tries(target->root, key) : 0; };
+        std::vector<AnchorView> anchors = anchorOrder(*target, enemies, surfaces, player, s, triedWith);
+        if (oneTap) {
+            // One tap finds its own second end; a barrel beside the enemy is simply shot.
+            for (const AnchorView& a : anchors)
+                if (a.kind == AnchorView::Kind::Barrel && triedWith(anchorKey(a)) == 0)
+                    if (auto barrel = firstAim(view, a.colliders, eye))
+                        return ShotPlan{target->root, *barrel, {}, anchorKey(a), a.kind};
+            if (auto first = firstAim(view, target->parts, eye))
+                return ShotPlan{target->root, *first, {}, nullptr, AnchorView::Kind::Surface};
+            continue;
+        }
+        std::optional<Aim> first = firstAim(view, target->parts, eye);
+        if (!first) continue;
+        for (const AnchorView& a : anchors)
+            if (firstAim(view, a.colliders, target->position))
+                return ShotPlan{target->root, *first, a.colliders, anchorKey(a), a.kind};
+    }
+    return std::nullopt;
+}
 
 void Autoplay::playStop(Engine& engine) {
     if (shot_ != Shot::Idle) {
@@ -543,43 +565,20 @@ void Autoplay::playStop(Engine& engine) {
 bool Autoplay::startPair(Engine& engine) {
     StopView v = lookAtStop(engine);
     if (!v.ready()) return false;
-    std::vector<EnemyView> enemies = standingEnemies(engine.scene());
-    std::vector<Collider*> surfaces = anchorSurfaces(engine.scene());
     bool oneTap = record(engine)._Shooting == 1;
-    Vec3 eye = v.camera->transform().position();
-    for (const EnemyView* target : targetOrder(enemies, v.player)) {
-        auto tries = [&](const void* key) { return triesOf(target->root, key); };
-        std::vector<AnchorView> anchors = anchorOrder(*target, enemies, surfaces, v.player, settings_, tries);
-        std::optional<Aim> first = firstAim(*v.physics, *v.camera, v.screen, target->parts, eye, v.cast,
-                                            v.hostages, settings_.hostageClearance);
-        if (!first) continue;
-        if (oneTap) {
-            pair_ = Pair{target->root, {}, nullptr, AnchorView::Kind::Surface};
-        } else {
-            const AnchorView* chosen = nullptr;
-            for (const AnchorView& a : anchors) {
-                if (firstAim(*v.physics, *v.camera, v.screen, a.colliders, target->position, v.cast,
-                             v.hostages, settings_.hostageClearance)) {
-                    chosen = &a;
-                    break;
-                }
-            }
-            if (!chosen) continue;
-            pair_ = Pair{target->root,
-                         {chosen->colliders.begin(), chosen->colliders.end()},
-                         anchorKey(*chosen),
-                         chosen->kind};
-        }
-        markTried(target->root, pair_.key);
-        log::info(
-            "autoplay: first end on " + first->collider->gameObject().path() +
-            (pair_.anchors.empty() ? std::string() : ", then " + pair_.anchors[0]->gameObject().path()));
-        tap(engine, first->pixel);
-        shot_ = oneTap ? Shot::SecondFlying : Shot::FirstFlying;
-        shotSince_ = now(engine);
-        return true;
-    }
-    return false;
+    auto tries = [this](const GameObject* e, const void* key) { return triesOf(e, key); };
+    std::optional<ShotPlan> plan =
+        choosePlan(v.aim, standingEnemies(engine.scene()), anchorSurfaces(engine.scene()), v.player, oneTap,
+                   settings_, tries);
+    if (!plan) return false;
+    pair_ = Pair{plan->enemy, {plan->second.begin(), plan->second.end()}, plan->key};
+    markTried(plan->enemy, plan->key);
+    log::info("autoplay: first end on " + plan->first.collider->gameObject().path() +
+              (plan->second.empty() ? std::string() : ", then " + plan->second[0]->gameObject().path()));
+    tap(engine, plan->first.pixel);
+    shot_ = oneTap ? Shot::SecondFlying : Shot::FirstFlying;
+    shotSince_ = now(engine);
+    return true;
 }
 
 void Autoplay::fireSecond(Engine& engine) {
@@ -589,12 +588,10 @@ void Autoplay::fireSecond(Engine& engine) {
         cancelShot(engine);
         return;
     }
-    Vec3 toward = enemy->transform().position();
     std::vector<Collider*> anchors;
     for (Ref<Collider>& c : pair_.anchors)
         if (Collider* live = c.get()) anchors.push_back(live);
-    std::optional<Aim> second = firstAim(*v.physics, *v.camera, v.screen, anchors, toward, v.cast, v.hostages,
-                                         settings_.hostageClearance);
+    std::optional<Aim> second = firstAim(v.aim, anchors, enemy->transform().position());
     if (!second) {
         // The chosen end went out of sight: any other end for the same enemy will do.
         std::vector<EnemyView> enemies = standingEnemies(engine.scene());
@@ -602,9 +599,7 @@ void Autoplay::fireSecond(Engine& engine) {
         for (const EnemyView& e : enemies) {
             if (e.root != enemy) continue;
             for (const AnchorView& a : anchorOrder(e, enemies, surfaces, v.player, settings_))
-                if ((second = firstAim(*v.physics, *v.camera, v.screen, a.colliders, e.position, v.cast,
-                                       v.hostages, settings_.hostageClearance)))
-                    break;
+                if ((second = firstAim(v.aim, a.colliders, e.position))) break;
         }
     }
     if (!second) {

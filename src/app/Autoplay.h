@@ -107,25 +107,51 @@ struct ShotCast {
     float reach = 40;
     LayerMask mask;
 };
+
+// Everything an aim is checked against.
+struct AimView {
+    PhysicsWorld* physics = nullptr;
+    const Camera* camera = nullptr;
+    Vec2 screen;
+    ShotCast cast;
+    std::vector<Vec3> hostages;  // no aim point this close to one (hostageClearance)
+    float hostageClearance = 0;
+    // Whether a tap at this pixel reaches the shooter's surface (no button above it); empty: always.
+    std::function<bool(Vec2)> reachesShooter;
+};
+
 // What the cast through this screen point strikes first.
-std::optional<RaycastHit> castAt(PhysicsWorld& physics, const Camera& camera, Vec2 screen, Vec2 pixel,
-                                 const ShotCast& cast);
+std::optional<RaycastHit> castAt(const AimView& view, Vec2 pixel);
 // A screen point whose cast strikes `intended` first, trying `points` (world) in order; none
-// when every point is off screen, behind the camera, too near a hostage or occluded.
-std::optional<Vec2> aimAt(PhysicsWorld& physics, const Camera& camera, Vec2 screen, const Collider& intended,
-                          const std::vector<Vec3>& points, const ShotCast& cast,
-                          const std::vector<Vec3>& hostages = {}, float hostageClearance = 0);
+// when every point is off screen, behind the camera, under a button, too near a hostage or
+// occluded.
+std::optional<Vec2> aimAt(const AimView& view, const Collider& intended, const std::vector<Vec3>& points);
 // Points worth trying on a collider: its centre, then points toward `toward` inside its bounds.
 std::vector<Vec3> aimPoints(const Collider& c, Vec3 toward);
 
-// The first aimable (collider, pixel) of a list, in order.
+// The first aimable collider of a list, in order, and the pixel that strikes it.
 struct Aim {
     Ref<Collider> collider;
     Vec2 pixel;
 };
-std::optional<Aim> firstAim(PhysicsWorld& physics, const Camera& camera, Vec2 screen,
-                            const std::vector<Collider*>& colliders, Vec3 toward, const ShotCast& cast,
-                            const std::vector<Vec3>& hostages, float hostageClearance);
+std::optional<Aim> firstAim(const AimView& view, const std::vector<Collider*>& colliders, Vec3 toward);
+
+// The next shot at a stop: the first end's aim, and for two taps the colliders the second end
+// may strike (aimed again once the first end holds).
+struct ShotPlan {
+    GameObject* enemy = nullptr;
+    Aim first;
+    std::vector<Collider*> second;
+    const void* key = nullptr;  // the anchor, for the tried-pairs memory
+    AnchorView::Kind kind = AnchorView::Kind::Surface;
+};
+// Targets in targetOrder, each with its best aimable second end; `tries(enemy, anchorKey)`
+// counts earlier tries of a pair. One tap (bonus levels) shoots a barrel beside the target
+// once, else the target itself.
+std::optional<ShotPlan> choosePlan(const AimView& view, const std::vector<EnemyView>& enemies,
+                                   const std::vector<Collider*>& surfaces, Vec3 player, bool oneTap,
+                                   const AutoplaySettings& s,
+                                   const std::function<int(const GameObject*, const void*)>& tries = {});
 
 // ---- the bot ----------------------------------------------------------------------------
 
@@ -134,6 +160,8 @@ class Autoplay : public Service {
     explicit Autoplay(int levels, AutoplaySettings settings = {});
     // Presses a UI element's button as a tap would; false if it cannot be pressed now.
     std::function<bool(GameObject&)> clickElement;
+    // The topmost UI element that takes a tap at this pixel (the shooter's surface or a button).
+    std::function<GameObject*(Vec2)> uiAt;
     // Where each level's line goes (stdout by default).
     std::function<void(const std::string&)> print;
 
@@ -153,9 +181,10 @@ class Autoplay : public Service {
         Ref<GameObject> enemy;
         std::vector<Ref<Collider>> anchors;  // what the second end may strike
         const void* key = nullptr;
-        AnchorView::Kind kind = AnchorView::Kind::Surface;
     };
 
+    struct StopView;  // what a decision at a stop looks at
+    StopView lookAtStop(Engine& engine) const;
     void beginLevel(Engine& engine);
     void endLevel(Engine& engine, bool won);
     void sampleCounters(Engine& engine);

@@ -18,16 +18,17 @@ namespace {
 // from static parts so nothing moves between choosing and casting.
 class AutoplayChoice : public PhysicsTest {
   protected:
-    Vec2 screen{1080, 1920};
-    ShotCast cast{0.35f, 40, LayerMask::all()};
+    AimView view;
     AutoplaySettings settings;
     Vec3 player{0, 0, 0};
-    Camera* camera = nullptr;
 
     void SetUp() override {
         GameObject* eye = scene().createObject("Camera");
         eye->transform().setPosition({0, 1.4f, -2});
-        camera = eye->addComponent<Camera>();
+        view.physics = &physics;
+        view.camera = eye->addComponent<Camera>();
+        view.screen = {1080, 1920};
+        view.cast = {0.35f, 40, LayerMask::all()};
     }
     GameObject* surface(const std::string& name, Vec3 at, Vec3 size, const char* tag = "Static") {
         GameObject* o = box(at, size, 0, name);
@@ -112,28 +113,54 @@ TEST_F(AutoplayChoice, AHostageAndWhateverHoldsOneAreNeverAimedAt) {
 
     // Even the free wall is not tapped at a point beside the hostage.
     Vec3 besideHostage{2.85f, 1, 10};
-    std::vector<Vec3> hostages = hostagePositions(scene());
-    EXPECT_TRUE(aimAt(physics, *camera, screen, *collider(free), {besideHostage}, cast));
-    EXPECT_FALSE(aimAt(physics, *camera, screen, *collider(free), {besideHostage}, cast, hostages, 3.0f));
+    EXPECT_TRUE(aimAt(view, *collider(free), {besideHostage}));
+    view.hostages = hostagePositions(scene());
+    view.hostageClearance = 3;
+    EXPECT_FALSE(aimAt(view, *collider(free), {besideHostage}));
 }
 
 TEST_F(AutoplayChoice, AnOccludedHeadIsRejectedByTheShootersCastAndTheChestIsAimedInstead) {
     EnemyView e = enemy("Enemy", {0, 0, 8});
     steps(1);
-    std::optional<Aim> clear = firstAim(physics, *camera, screen, e.parts, {0, 1.4f, -2}, cast, {}, 0);
+    std::optional<Aim> clear = firstAim(view, e.parts, {0, 1.4f, -2});
     ASSERT_TRUE(clear);
     EXPECT_EQ(clear->collider.get(), e.parts[0]) << "an open view takes the head";
 
     surface("Sign", {0, 2.2f, 5}, {1, 0.5f, 0.1f});
     steps(1);
     Collider& head = *e.parts[0];
-    EXPECT_FALSE(aimAt(physics, *camera, screen, head, aimPoints(head, {0, 1.4f, -2}), cast));
-    std::optional<Aim> aim = firstAim(physics, *camera, screen, e.parts, {0, 1.4f, -2}, cast, {}, 0);
+    EXPECT_FALSE(aimAt(view, head, aimPoints(head, {0, 1.4f, -2})));
+    std::optional<Aim> aim = firstAim(view, e.parts, {0, 1.4f, -2});
     ASSERT_TRUE(aim);
     EXPECT_EQ(aim->collider.get(), e.parts[1]);
-    std::optional<RaycastHit> hit = castAt(physics, *camera, screen, aim->pixel, cast);
+    std::optional<RaycastHit> hit = castAt(view, aim->pixel);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, e.parts[1]) << "the chosen pixel strikes the chest first";
+}
+
+// Two taps: the head, then a wall behind. One tap (bonus levels): a barrel beside the enemy
+// is shot once, after that the enemy itself.
+TEST_F(AutoplayChoice, APlanAimsTheTargetWithAnAnchorOrABarrelForOneTap) {
+    floor(0);
+    GameObject* wall = surface("Wall", {0, 1, 11}, {4, 2, 0.3f});
+    GameObject* barrel = surface("Barrel", {1.2f, 0.5f, 8}, {0.6f, 1, 0.6f}, "Barrel");
+    EnemyView e = enemy("Enemy", {0, 0, 8});
+    steps(1);
+    std::vector<Collider*> surfaces = anchorSurfaces(scene());
+    std::optional<ShotPlan> two = choosePlan(view, {e}, surfaces, player, false, settings);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->first.collider.get(), e.parts[0]);
+    ASSERT_FALSE(two->second.empty());
+    EXPECT_TRUE(two->second[0] == collider(wall) || two->second[0] == collider(barrel));
+
+    std::optional<ShotPlan> one = choosePlan(view, {e}, surfaces, player, true, settings);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->first.collider.get(), collider(barrel));
+    EXPECT_TRUE(one->second.empty()) << "one tap finds its own second end";
+    auto barrelTried = [&](const GameObject*, const void* key) { return key == collider(barrel) ? 1 : 0; };
+    std::optional<ShotPlan> again = choosePlan(view, {e}, surfaces, player, true, settings, barrelTried);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->first.collider.get(), e.parts[0]);
 }
 
 }  // namespace
