@@ -195,8 +195,12 @@ Platform addServices(Engine& engine, const Options& options, Session& session, W
         session.script->clickElement = [ui = p.ui](GameObject& o) { return ui->click(o); };
     }
     if (session.bot) {
-        session.bot->clickElement = [ui = p.ui](GameObject& o) { return ui->click(o); };
         session.bot->uiAt = [&engine, ui = p.ui](Vec2 pixel) { return ui->hitTest(engine, pixel); };
+        session.bot->uiCenter = [&engine, ui = p.ui](GameObject& o) -> std::optional<Vec2> {
+            Vec2 corners[4];
+            if (!ui->screenCorners(engine, o, corners)) return std::nullopt;
+            return (corners[0] + corners[2]) * 0.5f;
+        };
     }
     UiActions::install();
     if (options.stats) StatsOverlay::create(engine);

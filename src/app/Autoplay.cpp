@@ -354,14 +354,14 @@ void Autoplay::beginFrame(Engine& engine) {
         for (Vec2 p : releases_) input->pushPointer({PointerEvent::Phase::Up, p, 0, false});
     releases_.clear();
     GameManager* gm = GameManager::instance.get();
-    if (gm && (!inLevel_ || manager_.get() != &gm->gameObject())) beginLevel(engine);
+    bool current = gm && &gm->gameObject().scene() == &engine.scene();
+    if (current && (!inLevel_ || manager_.get() != &gm->gameObject())) beginLevel(engine);
     if (!inLevel_ || !gm || done()) return;
     sampleCounters(engine);
     if (now(engine) - levelStart_ > settings_.levelTimeout) {
         // Stuck: count the level lost and start it again.
-        GameObject* restart = engine.find("Canvas/RestartButton");
         endLevel(engine, false);
-        if (restart && clickElement) clickElement(*restart);
+        pressNow(engine, "Canvas/RestartButton");
         return;
     }
     if (handleFail(engine) || handleFinish(engine)) return;
@@ -428,23 +428,46 @@ void Autoplay::sceneUnloading(Engine& engine, Scene& scene) {
 
 // ---- screens ----------------------------------------------------------------------------
 
-// Presses a button once it has stayed pressable for a moment (panels grow in first).
+// Where a player would tap the button, if a tap there reaches it now: it shows, it catches taps
+// and nothing lies above it.
+std::optional<Vec2> Autoplay::tapPointOf(GameObject& button) const {
+    if (!uiAt || !uiCenter || !button.activeInHierarchy()) return std::nullopt;
+    std::optional<Vec2> centre = uiCenter(button);
+    if (!centre) return std::nullopt;
+    for (const Transform* t = uiAt(*centre) ? &uiAt(*centre)->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &button) return centre;
+    return std::nullopt;
+}
+
+// Taps a button once it has stayed tappable for a moment (panels grow in first).
 bool Autoplay::pressWhenReady(Engine& engine, GameObject* button) {
-    if (!button || !clickElement) return false;
+    if (!button) return false;
     for (auto& p : pressed_)
         if (p.get() == button) return false;
-    Button* b = button->getComponentInParent<Button>();
-    if (!b || !b->interactable || !b->enabled()) return false;
+    std::optional<Vec2> at = tapPointOf(*button);
     auto it = std::find_if(readySince_.begin(), readySince_.end(),
                            [&](auto& r) { return r.first.get() == button; });
+    if (!at) {
+        if (it != readySince_.end()) readySince_.erase(it);
+        return false;
+    }
     if (it == readySince_.end()) {
         readySince_.push_back({button, now(engine)});
         return false;
     }
     if (now(engine) - it->second < settings_.buttonDelay) return false;
-    if (!clickElement(*button)) return false;
+    log::info("autoplay: pressing " + button->path());
+    tap(engine, *at);
     pressed_.push_back(button);
     return true;
+}
+
+// Taps a button now if a tap can reach it.
+bool Autoplay::pressNow(Engine& engine, const char* path) {
+    GameObject* button = engine.find(path);
+    std::optional<Vec2> at = button ? tapPointOf(*button) : std::nullopt;
+    if (at) tap(engine, *at);
+    return at.has_value();
 }
 
 bool Autoplay::handleFail(Engine& engine) {
@@ -464,10 +487,11 @@ bool Autoplay::handleFinish(Engine& engine) {
     finishSeen_ = true;
     // Odd levels of the run take the multiplied award and decline the gun; even ones the reverse.
     bool takeX = current_.index % 2 == 1;
-    const char* order[] = {takeX ? "NoThanksGun" : "GunAdsButton", takeX ? "XButton" : "NoThanks",
-                           "ChestInvite", "TutorialContinue"};
+    // Declining the gun is letting its countdown run out.
+    const char* order[] = {takeX ? "" : "GunAdsButton", takeX ? "XButton" : "NoThanks", "ChestInvite",
+                           "TutorialContinue"};
     for (const char* name : order)
-        if (pressWhenReady(engine, findInside(*canvas, name))) break;
+        if (*name && pressWhenReady(engine, findInside(*canvas, name))) break;
     return true;
 }
 
@@ -651,8 +675,7 @@ void Autoplay::advanceShot(Engine& engine) {
 void Autoplay::cancelShot(Engine& engine) {
     log::info("autoplay: the shot made no progress; trying another pair");
     ShootWeb* w = ShootWeb::instance.get();
-    if (w && w->_IntSub == 1 && w->_Shot && clickElement)
-        if (GameObject* cancel = engine.find("Canvas/CancelButton")) clickElement(*cancel);
+    if (w && w->_IntSub == 1 && w->_Shot) pressNow(engine, "Canvas/CancelButton");
     shot_ = Shot::Idle;
     nextLook_ = now(engine) + settings_.decideEvery;
 }

@@ -1,6 +1,7 @@
 // The autoplay bot (--autoplay N): plays N levels through the same input path a player uses.
-// It reads the scene to decide, but acts only by taps at screen points and by pressing UI
-// buttons by name, exactly as a --script does. At a stop it picks a standing enemy (gunners
+// It reads the scene to decide, but acts only by taps at screen points, fed to Input exactly as
+// a --script feeds them; UI buttons are found by name and tapped where they show, once a tap
+// there reaches them. At a stop it picks a standing enemy (gunners
 // first, then the nearest) and a second anchor: a wall or crate on the enemy's far side or
 // flank, another enemy, or a barrel beside it. Every aim is checked with the shooter's own cast
 // (its sphere, reach and mask) before the tap: the first thing struck must be the intended
@@ -158,10 +159,10 @@ std::optional<ShotPlan> choosePlan(const AimView& view, const std::vector<EnemyV
 class Autoplay : public Service {
   public:
     explicit Autoplay(int levels, AutoplaySettings settings = {});
-    // Presses a UI element's button as a tap would; false if it cannot be pressed now.
-    std::function<bool(GameObject&)> clickElement;
     // The topmost UI element that takes a tap at this pixel (the shooter's surface or a button).
     std::function<GameObject*(Vec2)> uiAt;
+    // Where a UI element's rect centre shows on screen, if it is laid out.
+    std::function<std::optional<Vec2>(GameObject&)> uiCenter;
     // Where each level's line goes (stdout by default).
     std::function<void(const std::string&)> print;
 
@@ -197,7 +198,9 @@ class Autoplay : public Service {
     void fireSecond(Engine& engine);
     void advanceShot(Engine& engine);
     void cancelShot(Engine& engine);
+    std::optional<Vec2> tapPointOf(GameObject& button) const;
     bool pressWhenReady(Engine& engine, GameObject* button);
+    bool pressNow(Engine& engine, const char* path);
     void tap(Engine& engine, Vec2 pixel);
     double now(Engine& engine) const;
 
