@@ -3,6 +3,7 @@
 #include "core/Level_progress.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
+#include "finish/FinishSC.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -65,6 +66,7 @@ void GameManager::reflect(Fields<GameManager>& f) {
         .add("_ShootSC", &GameManager::_ShootSC)
         .add("_MovingPlayer", &GameManager::_MovingPlayer)
         .add("_LevelProg", &GameManager::_LevelProg)
+        .add("_FinishSC", &GameManager::_FinishSC)
         .add("_PlayerSO", &GameManager::_PlayerSO)
         .add("_SoundFX", &GameManager::_SoundFX)
         .add("_TransPlayer", &GameManager::_TransPlayer)
