@@ -211,10 +211,10 @@ def crate(name, pos, rot=0):
     return o
 
 
-def block(name, pos, size, mats, rot=0):
-    """A static block of the level's own colour: a wall, a pillar or a platform."""
+def block(name, pos, size, mats, rot=0, role="Wall"):
+    """A static block of one of the level's colours: a wall, a pillar or a platform."""
     w, h, d = size
-    return solid(name, (pos[0], h / 2, pos[1]), size, mats["Wall"], rot=rot)
+    return solid(name, (pos[0], h / 2, pos[1]), size, mats[role], rot=rot)
 
 
 def prop(kind, name, pos, mats, rot=0):
@@ -235,28 +235,32 @@ def prop(kind, name, pos, mats, rot=0):
     return []  # fans, push-backs, activator floors and hostages have no stand-in
 
 
-def enemy(kind, name, pos):
-    return instance(kind, name, (pos[0], 0, pos[1]), rot=180)
+def enemy(kind, name, pos, lift=0.0):
+    """An enemy facing the player, standing on the floor or `lift` metres up on a platform."""
+    return instance(kind, name, (pos[0], lift, pos[1]), rot=180)
 
 
 def stop(name, z, pieces, mats):
-    """A stop at course position z: the trigger, then its pieces, each (kind, x, z[, rot]) with z
-    relative to the trigger. Kinds: Enemy, Gunner, Boss, Crate, Block:WxHxD, or a prop."""
+    """A stop at course position z: the trigger, then its pieces, each (kind, x, z[, turn[, lift]])
+    with z relative to the trigger. Kinds: Enemy, Gunner, Boss (lift: standing on a platform),
+    Crate, Block:WxHxD (a wall-coloured block), Platform:WxHxD (an edge-coloured one), or a prop."""
     children = [stop_trigger()]
     counts = {}
     for p in pieces:
         kind, x, dz = p[0], p[1], p[2]
         rot = p[3] if len(p) > 3 else 0
+        lift = p[4] if len(p) > 4 else 0.0
         base = kind.split(":")[0]
         counts[base] = counts.get(base, 0) + 1
         pname = "%s%d" % (base, counts[base])
         if base in ("Enemy", "Gunner", "Boss"):
-            children.append(enemy(base, pname, (x, dz)))
+            children.append(enemy(base, pname, (x, dz), lift))
         elif base == "Crate":
             children.append(crate(pname, (x, dz), rot))
-        elif base == "Block":
+        elif base in ("Block", "Platform"):
             size = [float(v) for v in kind.split(":")[1].split("x")]
-            children.append(block(pname, (x, dz), size, mats, rot))
+            role = "Wall" if base == "Block" else "Edge"
+            children.append(block(pname, (x, dz), size, mats, rot, role))
         else:
             children.extend(prop(base, pname, (x, dz), mats, rot))
     return {"name": name, "position": vec(0, 0, z), "children": children}

@@ -11,6 +11,7 @@ import os
 import random
 import sys
 
+sys.dont_write_bytecode = True  # keep the tools folder clean
 sys.path.insert(0, os.path.dirname(__file__))
 import blocks  # noqa: E402
 from levels import LEVELS  # noqa: E402
