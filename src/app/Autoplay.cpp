@@ -22,7 +22,10 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/Rigidbody.h"
 #include "platform/Scene.h"
+#include "shooting/CheckMoveContinue.h"
+#include "shooting/MovingPlayer.h"
 #include "shooting/ShootWeb.h"
+#include "tutorial/TutorialSC.h"
 
 namespace snap {
 
@@ -97,22 +100,6 @@ void addEnemies(Scene& scene, std::vector<EnemyView>& out, bool gunner, bool bos
         v.position = pelvis ? pelvis->transform().position() : v.root->transform().position();
         out.push_back(std::move(v));
     }
-}
-
-// Reads a field of a component by its code name, through the designer-data field list.
-Json fieldOf(const Component& c, const char* field) {
-    const TypeInfo* info = TypeRegistry::instance().find(typeid(c));
-    const FieldInfo* f = info ? info->field(field) : nullptr;
-    return f ? f->dump(static_cast<const void*>(&c)) : Json();
-}
-
-// The first component of the scene whose registered type has this name.
-Component* componentOfType(Scene& scene, const std::string& type) {
-    for (Component* c : scene.findObjectsOfType<Component>()) {
-        const TypeInfo* info = TypeRegistry::instance().find(typeid(*c));
-        if (info && info->name == type) return c;
-    }
-    return nullptr;
 }
 
 GameObject* findInside(GameObject& root, const std::string& name) {
@@ -192,6 +179,17 @@ std::vector<const EnemyView*> targetOrder(const std::vector<EnemyView>& enemies,
         if (a->gunner != b->gunner) return a->gunner;
         return distance(a->position, player) < distance(b->position, player);
     });
+    return out;
+}
+
+std::vector<EnemyView> insideBox(const std::vector<EnemyView>& enemies, Vec3 centre, Vec3 halfExtents) {
+    std::vector<EnemyView> out;
+    for (const EnemyView& e : enemies) {
+        Vec3 d = e.position - centre;
+        if (std::abs(d.x) <= halfExtents.x && std::abs(d.y) <= halfExtents.y &&
+            std::abs(d.z) <= halfExtents.z)
+            out.push_back(e);
+    }
     return out;
 }
 
@@ -355,18 +353,50 @@ void Autoplay::beginFrame(Engine& engine) {
     releases_.clear();
     GameManager* gm = GameManager::instance.get();
     bool current = gm && &gm->gameObject().scene() == &engine.scene();
+    if (current && gm == abandoned_.get()) {
+        restartAbandoned(engine);
+        return;
+    }
     if (current && (!inLevel_ || manager_.get() != &gm->gameObject())) beginLevel(engine);
     if (!inLevel_ || !gm || done()) return;
     sampleCounters(engine);
     if (now(engine) - levelStart_ > settings_.levelTimeout) {
         // Stuck: count the level lost and start it again.
+        log::info("autoplay: the level ran out of time");
         endLevel(engine, false);
-        pressNow(engine, "Canvas/RestartButton");
+        abandoned_ = gm;
+        nextRestart_ = now(engine);
         return;
     }
     if (handleFail(engine) || handleFinish(engine)) return;
     if (onStartScreen(engine)) return;
-    if (atStop(engine)) playStop(engine);
+    bool stop = atStop(engine);
+    if (stop) playStop(engine);
+    logStatus(engine, stop);
+}
+
+// A level given up on is restarted with the play screen's restart button, or the fail
+// screen's retry when that is up; until the scene reloads nothing else happens.
+void Autoplay::restartAbandoned(Engine& engine) {
+    if (done() || now(engine) < nextRestart_) return;
+    nextRestart_ = now(engine) + settings_.retryDelay;
+    if (!pressNow(engine, "Canvas/RestartButton")) pressNow(engine, "FailCanvas/FailBG/RetryButton");
+}
+
+// With --verbose, a line every few seconds on what the bot sees.
+void Autoplay::logStatus(Engine& engine, bool stop) {
+    if (now(engine) < nextStatus_) return;
+    nextStatus_ = now(engine) + settings_.statusEvery;
+    MovingPlayer* mover = engine.scene().findObjectOfType<MovingPlayer>();
+    ShootWeb* w = ShootWeb::instance.get();
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "autoplay: t %.1f, player x %.2f z %.1f speed %.1f, %s, %zu enemies standing, shot %d/%d",
+                  now(engine) - levelStart_, mover ? mover->transform().position().x : 0.0f,
+                  mover ? mover->transform().position().z : 0.0f, mover ? mover->_Speed : 0.0f,
+                  stop ? "at a stop" : "walking", standingEnemies(engine.scene()).size(),
+                  w ? int(w->_Shot) : -1, w ? w->_IntSub : -1);
+    log::info(line);
 }
 
 void Autoplay::beginLevel(Engine& engine) {
@@ -376,7 +406,7 @@ void Autoplay::beginLevel(Engine& engine) {
     manager_ = &gm->gameObject();
     current_ = LevelResult{};
     current_.index = static_cast<int>(results_.size()) + 1;
-    current_.level = p._TutorialLevel < 3 ? p._TutorialLevel + 1 : p._LevelProgress + 1;
+    current_.level = p._TutorialLevel < 3 ? p._TutorialLevel + 1 : p._LevelProgress;
     Level_progress* progress = Level_progress::instance.get();
     current_.kind = p._TutorialLevel < 3                 ? LevelKind::Tutorial
                     : progress && progress->_BossLevel   ? LevelKind::Boss
@@ -388,9 +418,9 @@ void Autoplay::beginLevel(Engine& engine) {
     tutorialAtStart_ = p._TutorialLevel;
     failSeen_ = finishSeen_ = false;
     failSince_ = -1;
-    nextLook_ = levelStart_ + settings_.startTapDelay;  // the tap surface arms after the load
+    nextLook_ = levelStart_ + settings_.startTapDelay;
+    nextStatus_ = levelStart_;  // the tap surface arms after the load
     startTapAt_ = levelStart_ + settings_.startTapDelay;
-    startTaps_ = 0;
     readySince_.clear();
     pressed_.clear();
     shot_ = Shot::Idle;
@@ -496,26 +526,32 @@ bool Autoplay::handleFinish(Engine& engine) {
 }
 
 // The start screen waits for a tap anywhere (early levels ask for a second one).
+// The start screen waits for a tap on the surface (the first levels ask for a second one) and
+// keeps the shooter from roping until the run starts.
 bool Autoplay::onStartScreen(Engine& engine) {
-    GameObject* tapPlay = engine.find("Canvas/TapPlay");
-    if (!tapPlay || !tapPlay->activeInHierarchy()) return false;
-    if (now(engine) >= startTapAt_) {
-        Vec2 screen = Camera::screenSize();
-        tap(engine, {screen.x * 0.5f, screen.y * 0.5f});
-        startTapAt_ = now(engine) + settings_.startTapDelay;
-        ++startTaps_;
+    TutorialSC* start = TutorialSC::instance.get();
+    MovingPlayer* mover = engine.scene().findObjectOfType<MovingPlayer>();
+    if (!start || start->_Count >= 2 || (mover && mover->_StartBool)) return false;
+    if (now(engine) < startTapAt_) return true;
+    Vec2 screen = Camera::screenSize();
+    for (float y : settings_.startTapHeights) {
+        Vec2 at{screen.x * 0.5f, screen.y * y};
+        GameObject* taker = uiAt ? uiAt(at) : nullptr;
+        if (uiAt && !(taker && taker->getComponent<TutorialSC>())) continue;
+        log::info("autoplay: start screen tap");
+        tap(engine, at);
+        break;
     }
+    startTapAt_ = now(engine) + settings_.startTapDelay;
     return true;
 }
 
 bool Autoplay::atStop(Engine& engine) const {
-    Scene& scene = engine.scene();
-    Component* mover = componentOfType(scene, "MovingPlayer");
+    MovingPlayer* mover = engine.scene().findObjectOfType<MovingPlayer>();
     if (!mover) return true;  // a course without movement: every enemy is in reach
-    Json speed = fieldOf(*mover, "_Speed");
-    Component* checker = componentOfType(scene, "CheckMoveContinue");
-    Json stop = checker ? fieldOf(*checker, "_Stop") : Json(true);
-    return speed.is_number() && speed.get<double>() == 0 && stop.is_boolean() && stop.get<bool>();
+    // A run that never set off (nothing started the walk) is one long stop.
+    CheckMoveContinue* checker = mover->_CMC.get();
+    return mover->_Speed == 0 && (!mover->_StartBool || (checker && checker->_Stop));
 }
 
 // ---- playing a stop ---------------------------------------------------------------------
@@ -591,9 +627,16 @@ bool Autoplay::startPair(Engine& engine) {
     if (!v.ready()) return false;
     bool oneTap = record(engine)._Shooting == 1;
     auto tries = [this](const GameObject* e, const void* key) { return triesOf(e, key); };
+    std::vector<EnemyView> enemies = standingEnemies(engine.scene());
+    // The enemies that hold this stop come first; those of later stops wait for theirs.
+    MovingPlayer* mover = engine.scene().findObjectOfType<MovingPlayer>();
+    if (CheckMoveContinue* checker = mover ? mover->_CMC.get() : nullptr) {
+        std::vector<EnemyView> holding =
+            insideBox(enemies, checker->transform().position(), checker->_VecLap);
+        if (!holding.empty()) enemies = std::move(holding);
+    }
     std::optional<ShotPlan> plan =
-        choosePlan(v.aim, standingEnemies(engine.scene()), anchorSurfaces(engine.scene()), v.player, oneTap,
-                   settings_, tries);
+        choosePlan(v.aim, enemies, anchorSurfaces(engine.scene()), v.player, oneTap, settings_, tries);
     if (!plan) return false;
     pair_ = Pair{plan->enemy, {plan->second.begin(), plan->second.end()}, plan->key};
     markTried(plan->enemy, plan->key);

@@ -26,6 +26,7 @@ namespace snap {
 class Camera;
 class Collider;
 class Engine;
+class GameManager;
 class GameObject;
 class PhysicsWorld;
 class Scene;
@@ -36,8 +37,11 @@ struct AutoplaySettings {
     float stallAfter = 3.5f;       // a shot that shows no progress this long is cancelled
     float levelTimeout = 180;      // a level still running after this is counted lost and restarted
     float startTapDelay = 0.6f;    // after the level loads, before the start screen's tap
-    float buttonDelay = 0.4f;      // a button must stay clickable this long before it is pressed
-    float retryDelay = 1.0f;       // after the fail screen shows, before retry
+    // Where on the start screen to tap, as shares of the screen height (the first that reaches
+    // the tap surface).
+    std::vector<float> startTapHeights{0.5f, 0.62f, 0.38f, 0.75f};
+    float buttonDelay = 0.4f;  // a button must stay clickable this long before it is pressed
+    float retryDelay = 1.0f;   // after the fail screen shows, before retry
     float anchorMinDistance = 1.0f, anchorMaxDistance = 14;
     float partnerMaxDistance = 7;   // another enemy roped to the target
     float barrelReach = 3.5f;       // a barrel this close to an enemy is worth roping
@@ -45,7 +49,7 @@ struct AutoplaySettings {
     float floorClearance = 0.3f;    // a surface whose top lies below pelvis + this is floor
     float nearSidePenalty = 6;      // anchors between the player and the enemy are poor
     float triedPenalty = 4;         // per earlier try of the same pair
-    float shootReachSlack = 0.5f;   // beyond the shooter's reach minus this, no shot
+    float statusEvery = 1;          // seconds between --verbose status lines
 };
 
 enum class LevelKind { Normal, Bonus, Boss, Tutorial };
@@ -53,7 +57,7 @@ const char* levelKindName(LevelKind kind);
 
 struct LevelResult {
     int index = 0;  // 1-based, in this run
-    int level = 0;  // the level number the player sees
+    int level = 0;  // the level number the player sees (tutorial levels: 1 to 3)
     LevelKind kind = LevelKind::Normal;
     bool won = false;
     double seconds = 0;  // game time
@@ -97,6 +101,8 @@ std::vector<AnchorView> anchorOrder(const EnemyView& target, const std::vector<E
                                     const std::vector<Collider*>& surfaces, Vec3 player,
                                     const AutoplaySettings& s,
                                     const std::function<int(const void* anchorKey)>& tries = {});
+// The enemies whose pelvis lies in the box (the stop checker's hold box).
+std::vector<EnemyView> insideBox(const std::vector<EnemyView>& enemies, Vec3 centre, Vec3 halfExtents);
 // The key that identifies an anchor in the tried-pairs memory.
 const void* anchorKey(const AnchorView& a);
 
@@ -189,6 +195,8 @@ class Autoplay : public Service {
     void beginLevel(Engine& engine);
     void endLevel(Engine& engine, bool won);
     void sampleCounters(Engine& engine);
+    void logStatus(Engine& engine, bool stop);
+    void restartAbandoned(Engine& engine);
     bool onStartScreen(Engine& engine);
     bool atStop(Engine& engine) const;
     bool handleFinish(Engine& engine);
@@ -211,13 +219,14 @@ class Autoplay : public Service {
 
     // The level in play.
     bool inLevel_ = false;
-    Ref<GameObject> manager_;  // the scene's GameManager object
+    Ref<GameObject> manager_;     // the scene's GameManager object
+    Ref<GameManager> abandoned_;  // a level given up on, waiting for its restart
+    double nextRestart_ = 0;
     LevelResult current_;
     double levelStart_ = 0;
     int moneyAtStart_ = 0, levelProgressAtStart_ = 0, tutorialAtStart_ = 0;
     bool failSeen_ = false, finishSeen_ = false;
-    double failSince_ = -1, nextLook_ = 0, startTapAt_ = -1;
-    int startTaps_ = 0;
+    double failSince_ = -1, nextLook_ = 0, startTapAt_ = -1, nextStatus_ = 0;
 
     // Finish screen buttons: when each became clickable.
     std::vector<std::pair<Ref<GameObject>, double>> readySince_;
