@@ -11,6 +11,7 @@
 #include "platform/UiTween.h"
 #include "publisher/BrennoxSDK.h"
 #include "settings/SoundFX.h"
+#include "shooting/MovingPlayer.h"
 #include "shooting/ShootWeb.h"
 
 namespace snap {
@@ -62,6 +63,7 @@ void GameManager::reflect(Fields<GameManager>& f) {
         .add("ActualLevel", &GameManager::ActualLevel)
         .add("_MoneyFX", &GameManager::_MoneyFX)
         .add("_ShootSC", &GameManager::_ShootSC)
+        .add("_MovingPlayer", &GameManager::_MovingPlayer)
         .add("_LevelProg", &GameManager::_LevelProg)
         .add("_PlayerSO", &GameManager::_PlayerSO)
         .add("_SoundFX", &GameManager::_SoundFX)

@@ -21,6 +21,7 @@ namespace snap {
 
 class ILevel;
 class Level_progress;
+class MovingPlayer;
 class ShootWeb;
 class SoundFX;
 
@@ -34,6 +35,7 @@ class GameManager : public Component {
     Ref<UiText> ActualLevel;
     Ref<ParticleSystem> _MoneyFX;
     Ref<ShootWeb> _ShootSC;
+    Ref<MovingPlayer> _MovingPlayer;
     Ref<Level_progress> _LevelProg;
     std::shared_ptr<PlayerSo> _PlayerSO;
     Ref<SoundFX> _SoundFX;

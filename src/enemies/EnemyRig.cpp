@@ -7,6 +7,7 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/Rigidbody.h"
 #include "platform/Tween.h"
+#include "shooting/MovingPlayer.h"
 
 namespace snap {
 
@@ -95,6 +96,8 @@ void callMultiKill() {
 
 void callKnockOutPopup() {
     ++enemyHookCounts().knockOutPopup;
+    GameManager* gm = GameManager::instance.get();
+    if (MovingPlayer* player = gm ? gm->_MovingPlayer.get() : nullptr) player->KOVOid();
 }
 
 }  // namespace snap

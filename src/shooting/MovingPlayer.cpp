@@ -1,0 +1,146 @@
+#include "shooting/MovingPlayer.h"
+
+#include "core/GameManager.h"
+#include "core/UiActions.h"
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Rigidbody.h"
+#include "platform/Tween.h"
+#include "settings/SoundFX.h"
+#include "shooting/CheckMoveContinue.h"
+
+namespace snap {
+
+SNAP_COMPONENT(MovingPlayer)
+
+namespace {
+
+constexpr const char* kWalkParameter = "Walk";
+
+// Euler angles come back in [0, 360); the bob eases toward small angles either side of 0.
+Vec3 signedAngles(Vec3 a) {
+    auto wrap = [](float d) { return d > 180 ? d - 360 : d; };
+    return {wrap(a.x), wrap(a.y), wrap(a.z)};
+}
+
+// The start screen is not in the scene yet: a button (or a `--script` "click") can start play.
+const bool kActions = [] {
+    UiActions::add("MovingPlayer.StartKor", [](Button&) {
+        GameManager* gm = GameManager::instance.get();
+        if (MovingPlayer* p = gm ? gm->_MovingPlayer.get() : nullptr) p->StartKor();
+    });
+    return true;
+}();
+
+}  // namespace
+
+void MovingPlayer::reflect(Fields<MovingPlayer>& f) {
+    f.add("_Rb", &MovingPlayer::_Rb)
+        .add("_CameraTrans", &MovingPlayer::_CameraTrans)
+        .add("_CMC", &MovingPlayer::_CMC)
+        .add("_Speed", &MovingPlayer::_Speed, 0.0f, 1000.0f)
+        .add("_KOpool", &MovingPlayer::_KOpool);
+}
+
+void MovingPlayer::Start() {
+    if (!_Rb) _Rb = getComponent<Rigidbody>();
+    walkSpeed_ = _Speed;
+    started_ = true;
+    startRoutine(RotateCor());
+}
+
+void MovingPlayer::Update() {
+    Animator* animator = getComponent<Animator>();
+    Rigidbody* rb = _Rb.get();
+    if (animator && rb)
+        animator->setBool(kWalkParameter, rb->velocity().length() > settings.walkAnimationSpeed);
+}
+
+void MovingPlayer::StartKor() {
+    if (_StartBool) return;
+    CheckMoveContinue* checker = _CMC.get();
+    if (checker) checker->startRoutine(MoveNew(this));
+    _Speed = 0;
+    if (checker) checker->StartCheker();
+    _StartBool = true;
+}
+
+// Hosted by the checker; reads the player through its handle, so a player destroyed first
+// only ends the push.
+Routine MovingPlayer::MoveNew(Ref<MovingPlayer> player) {
+    for (;;) {
+        MovingPlayer* p = player.get();
+        if (!p) co_return;
+        if (Rigidbody* rb = p->_Rb.get())
+            rb->addForce(Vec3::forward() * (p->_Speed * p->settings.pushPerSpeed), ForceMode::Force);
+        co_await nextFrame();
+    }
+}
+
+void MovingPlayer::Move_Player_To_Point(Vec3 Pos) {
+    startRoutine(PushToPoint(Pos));
+}
+
+Routine MovingPlayer::PushToPoint(Vec3 Pos) {
+    while (transform().position().z < Pos.z) {
+        if (Rigidbody* rb = _Rb.get())
+            rb->addForce(Vec3::forward() * (_Speed * settings.pushToPointPerSpeed), ForceMode::Force);
+        co_await nextFrame();
+    }
+}
+
+Routine MovingPlayer::RotateCor() {
+    _Speed = 0;
+    _Y = settings.standingHeight;
+    engine()
+        .tweens()
+        .value(&gameObject(), 0.0f, settings.bobSwing, settings.bobHalfPeriod,
+               [this](float swing) { _Y = _Speed / settings.speedPerSwing * swing + settings.restHeight; })
+        .loops(-1, LoopType::Yoyo);
+    for (;;) {
+        bobCamera(engine().clock().deltaTime());
+        co_await nextFrame();
+    }
+}
+
+void MovingPlayer::bobCamera(float dt) {
+    float k = dt * settings.cameraFollow;
+    if (GameObject* cam = _CameraTrans.get()) {
+        Transform& t = cam->transform();
+        t.setLocalPosition(lerp(t.localPosition(), Vec3{0, _Y, settings.cameraBack}, k));
+        t.setLocalEulerAngles(lerp(signedAngles(t.localEulerAngles()), Vec3{settings.cameraPitch, 0, 0}, k));
+    }
+    transform().setEulerAngles(Vec3::zero());
+}
+
+void MovingPlayer::KOVOid() {
+    if (_KOpool.empty()) return;
+    if (HeadpoolInt >= static_cast<int>(_KOpool.size())) HeadpoolInt = 0;
+    HeadShoot(_KOpool[HeadpoolInt].get());
+    HeadpoolInt = (HeadpoolInt + 1) % static_cast<int>(_KOpool.size());
+}
+
+void MovingPlayer::HeadShoot(GameObject* _textGO) {
+    playSound();
+    if (!_textGO) return;
+    Transform& t = _textGO->transform();
+    const MovingPlayerSettings& c = settings;
+    Random& random = engine().random();
+    t.setLocalPosition({static_cast<float>(random.range(c.popMinX, c.popMaxX)), c.popStartY, 0});
+    killTweens(t);
+    t.setLocalRotation(Quat::identity());
+    tweenPunchRotation(t, {0, 0, random.range(-c.popSpin, c.popSpin)}, c.popSpinTime);
+    tweenLocalMoveY(t, c.popEndY, c.popRise);
+    t.setLocalScale(Vec3::zero());
+    tweenScale(t, 1.0f, c.popGrow).ease(Ease::OutBounce).onComplete([&t, c] {
+        tweenScale(t, 0.0f, c.popShrink).delay(c.popHold);
+    });
+}
+
+void MovingPlayer::playSound() const {
+    GameManager* gm = GameManager::instance.get();
+    if (SoundFX* fx = gm ? gm->_SoundFX.get() : nullptr) fx->SoundFX_Void(fx->_AC_Bulk);
+}
+
+}  // namespace snap

@@ -1,0 +1,89 @@
+// The player's figure on the course: a physics body pushed forward along +z while `_Speed` is
+// above 0, a camera that bobs with the walking pace, and the knock-out pop-ups.
+//
+// States: Standing (`_Speed` 0) from the first frame until StartKor(); Walking while `_Speed` is
+// above 0; Halted whenever a stop, the finish or a contact sets `_Speed` back to 0. The push
+// runs on the stop checker `_CMC` (it ends with that checker); the camera bob runs here.
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Reflect.h"
+#include "platform/Routine.h"
+
+namespace snap {
+
+class CheckMoveContinue;
+class Rigidbody;
+
+struct MovingPlayerSettings {
+    // Force per unit of `_Speed`, while walking and while pushed to a point.
+    float pushPerSpeed = 1.2f;
+    float pushToPointPerSpeed = 1.5f;
+    // Camera bob: rest height, the swing added at full pace, its half period, and how the
+    // swing grows with `_Speed`; where the camera sits behind the player and how it looks down.
+    float restHeight = 1.6f;
+    float standingHeight = 1;
+    float bobSwing = 0.2f;
+    float bobHalfPeriod = 0.3f;
+    float speedPerSwing = 12;
+    float cameraBack = -2.188f;
+    float cameraPitch = 8;
+    float cameraFollow = 10;  // per second: the share of the way covered each frame is dt * this
+    // Below this speed (m/s) the figure plays its idle pose instead of the walk.
+    float walkAnimationSpeed = 0.3f;
+    // Knock-out pop-up: start height, random x range (upper bound excluded), end height, spin,
+    // grow, hold, shrink.
+    float popStartY = 222, popEndY = 600, popRise = 1, popSpin = 270, popSpinTime = 0.8f;
+    int popMinX = -100, popMaxX = 100;
+    float popGrow = 0.5f, popHold = 0.4f, popShrink = 0.3f;
+};
+
+class MovingPlayer : public Component {
+  public:
+    static constexpr float kDefaultSpeed = 10;
+
+    Ref<Rigidbody> _Rb;                    // taken from this object on the first frame
+    Ref<GameObject> _CameraTrans;          // its local pose is driven by the bob
+    Ref<CheckMoveContinue> _CMC;           // the checker that hosts the push
+    bool _StartBool = false;               // play has started
+    float _Speed = kDefaultSpeed;          // forward push; 0 holds the player still
+    std::vector<Ref<GameObject>> _KOpool;  // knock-out pop-up texts, used in turn
+    int HeadpoolInt = 0;                   // next pop-up in _KOpool
+    MovingPlayerSettings settings;
+
+    static void reflect(Fields<MovingPlayer>& f);
+    void Start() override;
+    void Update() override;
+
+    // Starts play once: the push, then a check at the starting place.
+    void StartKor();
+    // Shows the next knock-out pop-up.
+    void KOVOid();
+    // Plays one pop-up text: spin, rise, grow with a bounce, then shrink away.
+    void HeadShoot(GameObject* _textGO);
+    // Pushes forward until the player's z reaches Pos.z.
+    void Move_Player_To_Point(Vec3 Pos);
+
+    // The walking speed the designer gave: `_Speed` as it was before the first frame stood the
+    // player still. The checker restores it when a stop clears.
+    float walkSpeed() const { return started_ ? walkSpeed_ : _Speed; }
+    // Camera bob height right now.
+    float bobHeight() const { return _Y; }
+
+  private:
+    static Routine MoveNew(Ref<MovingPlayer> player);
+    Routine RotateCor();
+    Routine PushToPoint(Vec3 Pos);
+    void bobCamera(float dt);
+    void playSound() const;
+
+    float _Y = 1;
+    float walkSpeed_ = kDefaultSpeed;
+    bool started_ = false;
+};
+
+}  // namespace snap
