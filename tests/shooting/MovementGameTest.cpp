@@ -3,6 +3,8 @@
 
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
+#include "enemies/EnemySC.h"
+#include "platform/Collider.h"
 #include "platform/Content.h"
 #include "platform/Input.h"
 #include "platform/Rigidbody.h"
@@ -85,6 +87,41 @@ TEST_F(MovementGameScene, TheStopSensorMeetsTriggersButNothingSolidAndCastsPassI
     EXPECT_EQ(trigger->tag(), "Stop");
     EXPECT_FALSE(layers.collides(trigger->layer(), trigger->layer()))
         << "stop triggers never meet each other";
+}
+
+// A course laid out as the shipped levels are: stop triggers 22 m apart, each stop's enemies
+// 6-7 m past its trigger. The first tap wakes the first stop's enemy without holding the player
+// at the start; the player walks on to the stop and is held there; the next stop sleeps.
+TEST_F(MovementGameScene, TheFirstTapWakesTheFirstStopWhichHoldsThePlayerOnlyOnceItGetsThere) {
+    if (GameObject* course = engine->scene().find("Level01")) engine->scene().destroy(course);
+    GameObject* floor = engine->scene().createObject("Floor");
+    floor->setTag("Static");
+    floor->setLayer(10);
+    floor->transform().setPosition({0, -0.5f, 30});
+    floor->addComponent<BoxCollider>()->setSize({6, 1, 80});
+    auto stop = engine->content().loadTemplate("templates/course/StopTrigger.json");
+    auto enemy = engine->content().loadTemplate("templates/enemies/Enemy.json");
+    Quat facing = Quat::euler({0, 180, 0});
+    instantiate(*stop, engine->scene(), Vec3{0, 0, 10});
+    instantiate(*stop, engine->scene(), Vec3{0, 0, 32});
+    EnemySC* first = instantiate(*enemy, engine->scene(), Vec3{0, 0, 16.5f}, facing)->getComponent<EnemySC>();
+    EnemySC* next = instantiate(*enemy, engine->scene(), Vec3{0, 0, 38.5f}, facing)->getComponent<EnemySC>();
+    MovingPlayer* player = find("Player").getComponent<MovingPlayer>();
+    CheckMoveContinue* checker = player->_CMC.get();
+    engine->frame(1 / 60.0f);
+    player->StartKor();
+    for (int i = 0; i < 60; ++i) engine->frame(1 / 60.0f);
+    EXPECT_TRUE(first->_BoolCor) << "woken by the first tap";
+    EXPECT_EQ(player->_Speed, MovingPlayer::kDefaultSpeed)
+        << "and walking: the first stop does not hold the start";
+    bool heldAtTheStop = false;
+    for (int i = 0; i < 300; ++i) {
+        engine->frame(1 / 60.0f);
+        float z = find("Player").transform().position().z;
+        heldAtTheStop = heldAtTheStop || (checker->_Stop && player->_Speed == 0 && z > 9.5f && z < 11.5f);
+    }
+    EXPECT_TRUE(heldAtTheStop) << "halted by the first stop's trigger and held while its enemy stands";
+    EXPECT_FALSE(next->_BoolCor);
 }
 
 // The sandbox starts the player inside its first stop: the checker wakes the first group at

@@ -108,9 +108,9 @@ TEST_P(MovementHold, OneCheckCountsStandingPartsAroundAndObstaclesJustAhead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parts, MovementHold,
-    ::testing::Values(HoldCase{"StandingAhead", "Energy", {1, 1, 12}, true, true},
+    ::testing::Values(HoldCase{"StandingAhead", "Energy", {1, 1, 9}, true, true},
                       HoldCase{"StandingJustBehind", "Energy", {0, 1, -0.5f}, true, true},
-                      HoldCase{"StandingBeyondTheBox", "Energy", {0, 1, 14}, true, false},
+                      HoldCase{"StandingBeyondTheBox", "Energy", {0, 1, 12}, true, false},
                       HoldCase{"KnockedOut", "Enemy", {0, 1, 4}, true, false},
                       HoldCase{"ObstacleAhead", "Obstacle", {0, 1, 4}, false, true},
                       HoldCase{"ObstacleOffToTheSide", "Obstacle", {3.5f, 1, 4}, false, false},
@@ -145,7 +145,7 @@ TEST_F(MovementWorld, AStandingEnemyHoldsTheStopUntilItsPartsAreKnockedOut) {
 TEST_F(MovementWorld, WalkingIntoAStopTriggerHaltsThePlayerThereAndWakesTheEnemiesInRange) {
     stopAt(12);
     EnemySC* nearEnemy = instantiate(*engine.content().loadTemplate("templates/enemies/Enemy.json"), scene(),
-                                     Vec3{0, 0, 24}, Quat::euler({0, 180, 0}))
+                                     Vec3{0, 0, 20}, Quat::euler({0, 180, 0}))
                              ->getComponent<EnemySC>();
     EnemySC* farEnemy = instantiate(*engine.content().loadTemplate("templates/enemies/Enemy.json"), scene(),
                                     Vec3{0, 0, 50}, Quat::euler({0, 180, 0}))

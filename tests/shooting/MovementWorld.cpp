@@ -47,12 +47,12 @@ void MovementWorld::SetUp() {
 
     GameObject* checkerObject = scene().createObject("Checker");
     checkerObject->transform().setParent(&playerObject->transform(), false);
-    checkerObject->transform().setLocalPosition({0, 1, 6});
+    checkerObject->transform().setLocalPosition({0, 1, 2.5f});
     checker = checkerObject->addComponent<CheckMoveContinue>();
-    checker->_VecLap = {4, 3, 7};
-    checker->_VecLapPos = {0, 0, -3};
+    checker->_VecLap = {4, 3, 8};
+    checker->_VecLapPos = {0, 0, 0.5f};
     checker->_VecLapObjScale = {2.5f, 2, 3};
-    checker->TestDel = {4, 3, 7};
+    checker->TestDel = {4, 3, 8};
     checker->_MovingPlayer = player;
     player->_CMC = checker;
 

@@ -1,5 +1,5 @@
 // A course for the player's movement tests: a floor, a game manager, and the player as the game
-// scene builds it (body, mover, contact handler, checker 6 m ahead, stop sensor), at 0.02 s a
+// scene builds it (body, mover, contact handler, checker 2.5 m ahead, stop sensor), at 0.02 s a
 // frame. Objects are placed relative to the player, who starts at the origin facing +z.
 //   MovementWorld fixture:  player->StartKor();  stopAt(5);  seconds(3);
 #pragma once
