@@ -91,7 +91,8 @@ class TutorialSC : public Component {
     void ReArmTriggers();
 
   private:
-    Routine SetUp();
+    void SetUp();
+    Routine SetUpTutorialLater();
     void setUpScreen(const PlayerSo& p);
     void setUpNormalLevel(const PlayerSo& p);
     void setUpTutorialLevel(const PlayerSo& p);

@@ -67,7 +67,7 @@ void TutorialSC::bindPlayerCalls() {}
 void TutorialSC::Start() {
     listenToSurface();
     if (ShootWeb* web = shooter()) web->_Shot = false;
-    startRoutine(SetUp());
+    SetUp();
 }
 
 GameObject* TutorialSC::hint(size_t i) const {
@@ -96,20 +96,25 @@ void TutorialSC::ScaleGO(GameObject* GO) {
 
 // ---- set-up ------------------------------------------------------------------------------
 
-Routine TutorialSC::SetUp() {
+void TutorialSC::SetUp() {
     PlayerSo* p = record();
     if (!p) {
         log::error(
             "TutorialSC: no GameManager with a player record in the scene; the start screen stays idle");
-        co_return;
+        return;
     }
     setUpScreen(*p);
-    if (p->_TutorialLevel >= settings.firstNormalLevel) {
+    if (p->_TutorialLevel >= settings.firstNormalLevel)
         setUpNormalLevel(*p);
-        co_return;
-    }
+    else
+        startRoutine(SetUpTutorialLater());
+}
+
+// A sequence that always waits before it ends: one that ended before its first wait would be
+// freed while the scheduler still reads it.
+Routine TutorialSC::SetUpTutorialLater() {
     co_await waitSeconds(settings.tutorialDelay);
-    if (PlayerSo* again = record()) setUpTutorialLevel(*again);
+    if (PlayerSo* p = record()) setUpTutorialLevel(*p);
 }
 
 void TutorialSC::setUpScreen(const PlayerSo& p) {
