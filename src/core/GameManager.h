@@ -23,6 +23,7 @@ class FinishSC;
 class ILevel;
 class Level_progress;
 class MovingPlayer;
+class MultyKill_SC;
 class ShootWeb;
 class SoundFX;
 
@@ -64,6 +65,7 @@ class GameManager : public Component {
     Color _Color;
     int Level = 0;
     Color _colorTwin = Color::white();
+    Ref<MultyKill_SC> _MultKill;
 
     static void reflect(Fields<GameManager>& f);
     void Awake() override;
