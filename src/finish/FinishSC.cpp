@@ -171,8 +171,15 @@ void FinishSC::placeKey() {
     Vec3 at{r.range(-S::kKeyHalfWidth, S::kKeyHalfWidth), r.range(S::kKeyLow, S::kKeyHigh),
             r.range(S::kKeyNearestZ, d - S::kKeyBeforeFinish)};
     instantiate(_Key, at, Quat::identity());
-    for (GameObject* key : scene().findAllWithTag("Key"))
-        tweenRotateBy(key->transform(), Vec3::up(), _FloatAxis, S::kKeyTurnTime).loops(-1);
+    for (GameObject* key : scene().findAllWithTag("Key")) spin(key, _FloatAxis);
+}
+
+// Turns on and on: each turn starts where the last one ended (a restarting loop would jump back).
+void FinishSC::spin(Ref<GameObject> key, float degrees) {
+    if (!key) return;
+    tweenRotateBy(key->transform(), Vec3::up(), degrees, S::kKeyTurnTime).onComplete([key, degrees] {
+        spin(key, degrees);
+    });
 }
 
 void FinishSC::hideAtStart() {
@@ -186,10 +193,12 @@ void FinishSC::hideAtStart() {
     scaleNow(ChestInter);
     scaleNow(TutorialBut);
     scaleNow(TutorialCompl);
-    // The no-thanks button starts see-through and deaf; the x-offer fades it in.
+    // The no-thanks button (and its label) starts see-through and deaf; the x-offer fades it in.
     if (UiImage* no = _NoThanksBut.get()) {
         no->color = no->color.withAlpha(0);
         no->raycastTarget = false;
+        for (UiText* label : no->gameObject().getComponentsInChildren<UiText>())
+            label->color = label->color.withAlpha(0);
     }
     GameManager* g = gm();
     if (g && g->_CanvasSucess) g->_CanvasSucess->setEnabled(false);
@@ -348,6 +357,8 @@ void FinishSC::showNoThanks() {
     UiImage* no = _NoThanksBut.get();
     if (!no) return;
     Ref<UiImage> ref = no;
+    for (UiText* label : no->gameObject().getComponentsInChildren<UiText>())
+        tweenFade(*label, 1.0f, S::kNoThanksFadeTime).delay(S::kNoThanksDelay);
     tweenFade(*no, S::kNoThanksAlpha, S::kNoThanksFadeTime)
         .delay(S::kNoThanksDelay)
         .onUpdate([ref, once = false]() mutable {
@@ -380,7 +391,7 @@ void FinishSC::Claim() {
     setClickable(TutorialBut.get(), false);
     _AdsMultipl = 1;
     _NoThanks = true;
-    scaleTo(_SuceButX2, 0, S::kPanelHideTime, Ease::InCubic);
+    hideChoice();
 }
 
 void FinishSC::ClaimX2() {
@@ -406,7 +417,14 @@ void FinishSC::RewordADS(bool Rew) {
     if (SaveLoadSystem* save = SaveLoadSystem::instance.get())
         save->DelayTime = static_cast<float>(engine().clock().time());
     startRoutine(CollectMoney());
+    hideChoice();
+}
+
+// Once the player has chosen, both choices leave the screen.
+void FinishSC::hideChoice() {
     scaleTo(_SuceButX2, 0, S::kPanelHideTime, Ease::InCubic);
+    scaleTo(_NoThanksBut, 0, S::kPanelHideTime, Ease::InCubic);
+    scaleTo(TutorialBut, 0, S::kPanelHideTime, Ease::InCubic);
 }
 
 Routine FinishSC::CollectMoney() {

@@ -123,6 +123,7 @@ class FinishSC : public Component {
     PlayerSo* player() const;
     bool bossLevel() const;
     void placeKey();
+    static void spin(Ref<GameObject> key, float degrees);
     void hideAtStart();
     void showFinishScreen();
     void showAward();
@@ -130,6 +131,7 @@ class FinishSC : public Component {
     void countdownTick();
     void showNoThanks();
     void showLevelBar();
+    void hideChoice();
     void payAward();
     void openInvitation();
     Vec3 coinTargetLocal(const UiImage& coin) const;

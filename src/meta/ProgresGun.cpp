@@ -50,6 +50,7 @@ void ProgresGun::reflect(Fields<ProgresGun>& f) {
         .add("_Part", &ProgresGun::_Part)
         .add("PlusPercent", &ProgresGun::PlusPercent, 0, 100)
         .add("_ChestMoney", &ProgresGun::_ChestMoney)
+        .add("_GunSprite", &ProgresGun::_GunSprite)
         .add("_ChestText", &ProgresGun::_ChestText)
         .add("_ChestBonus", &ProgresGun::_ChestBonus, 0, 1000000)
         .add("_Money", &ProgresGun::_Money);
@@ -92,7 +93,10 @@ void ProgresGun::RefreshProgress() {
     if (target) _ActiveGun = target;
     _GunEmpty = allOwned || !_ActiveGun;
     if (_ChestText) _ChestText->setActive(_GunEmpty);
-    showTarget(_GunEmpty ? _ChestMoney : _ActiveGun->_Sprite);
+    if (_GunEmpty)
+        showTarget(_ChestMoney);
+    else
+        showTarget(_ActiveGun->_Sprite ? _ActiveGun->_Sprite : _GunSprite);
     if (_SliceGun) _SliceGun->fillAmount = static_cast<float>(p->_ProgressGun) / S::kFull;
 }
 

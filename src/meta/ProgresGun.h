@@ -56,6 +56,7 @@ class ProgresGun : public Component {
     Tween MoveDown, TimerLean;  // run time: the running slide-out and countdown
     bool _GunEmpty = false;     // run time: no gun to offer, the offer is coins
     std::shared_ptr<Sprite> _ChestMoney;
+    std::shared_ptr<Sprite> _GunSprite;  // shown for a gun without an icon of its own
     Ref<GameObject> _ChestText;
     int _ChestBonus = 300;
     int _Money = 0;
