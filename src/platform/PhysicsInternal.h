@@ -63,6 +63,7 @@ struct BodyData {
     bool inWorld = false;
     bool dirty = true;
     int layer = 0;
+    mutable const Transform* rig = nullptr;  // see LayerPairFilter::rigOf
     // Velocities before the solver ran in the last step (relative speed of new contacts).
     btVector3 preLinear{0, 0, 0};
     btVector3 preAngular{0, 0, 0};
@@ -150,7 +151,8 @@ class DrivenSixDof final : public btGeneric6DofSpring2Constraint {
 // no static-static or kinematic-static pairs, triggers only against bodies but not their own.
 struct LayerPairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
-    static bool sameRootWithoutSelfCollision(const btCollisionObject* o0, const btCollisionObject* o1);
+    static bool ragdollPartsApart(const btCollisionObject* o0, const btCollisionObject* o1);
+    static const Transform& rigOf(const BodyData& body);
 };
 
 struct PhysicsImpl;

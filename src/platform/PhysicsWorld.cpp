@@ -71,22 +71,44 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphas
         const btCollisionObject* t = trigger0 ? o0 : o1;
         const btCollisionObject* other = trigger0 ? o1 : o0;
         if (other->getUserIndex() != static_cast<int>(ObjectKind::Body)) return false;
-        auto* riding = static_cast<const ColliderData*>(t->getUserPointer())->body;
-        return riding != other->getUserPointer();
+        const auto* trigger = static_cast<const ColliderData*>(t->getUserPointer());
+        const auto* body = static_cast<const BodyData*>(other->getUserPointer());
+        if (trigger->body == body) return false;
+        // A ragdoll's own volume (an enemy's root box) never reports the ragdoll's parts.
+        if (!body->owner || body->owner->selfCollision()) return true;
+        return &trigger->owner->transform() != &rigOf(*body);
     }
     if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) return false;
-    return !sameRootWithoutSelfCollision(o0, o1);
+    return !ragdollPartsApart(o0, o1);
 }
 
-// Two bodies that both turned self-collision off and hang under one root object.
-bool LayerPairFilter::sameRootWithoutSelfCollision(const btCollisionObject* o0, const btCollisionObject* o1) {
+// The object that holds a body's rig: its first ancestor without a rigid body (for a ragdoll
+// part, the enemy object above the pelvis, wherever that enemy sits in a level).
+const Transform& LayerPairFilter::rigOf(const BodyData& body) {
+    if (!body.rig) {
+        const Transform* t = &body.owner->transform();
+        while (const Transform* p = t->parent()) {
+            t = p;
+            if (!t->gameObject().getComponent<Rigidbody>()) break;
+        }
+        body.rig = t;
+    }
+    return *body.rig;
+}
+
+// Two ragdoll parts (self-collision off) that must not meet: of one rig, or of two rigs when
+// either turned crowd collision off.
+bool LayerPairFilter::ragdollPartsApart(const btCollisionObject* o0, const btCollisionObject* o1) {
     if (o0->getUserIndex() != static_cast<int>(ObjectKind::Body) ||
         o1->getUserIndex() != static_cast<int>(ObjectKind::Body))
         return false;
-    const Rigidbody* r0 = static_cast<const BodyData*>(o0->getUserPointer())->owner;
-    const Rigidbody* r1 = static_cast<const BodyData*>(o1->getUserPointer())->owner;
+    const auto* b0 = static_cast<const BodyData*>(o0->getUserPointer());
+    const auto* b1 = static_cast<const BodyData*>(o1->getUserPointer());
+    const Rigidbody* r0 = b0->owner;
+    const Rigidbody* r1 = b1->owner;
     if (!r0 || !r1 || r0->selfCollision() || r1->selfCollision()) return false;
-    return &r0->transform().root() == &r1->transform().root();
+    if (!r0->crowdCollision() || !r1->crowdCollision()) return true;
+    return &rigOf(*b0) == &rigOf(*b1);
 }
 
 void SnapDynamicsWorld::solveConstraints(btContactSolverInfo& info) {

@@ -15,6 +15,7 @@ void Rigidbody::reflect(Fields<Rigidbody>& f) {
     f.add("drag", &Rigidbody::drag_, 0.0f, 1e6f).add("angularDrag", &Rigidbody::angularDrag_, 0.0f, 1e6f);
     f.add("useGravity", &Rigidbody::useGravity_).add("isKinematic", &Rigidbody::isKinematic_);
     f.add("freezeRotation", &Rigidbody::freezeRotation_).add("selfCollision", &Rigidbody::selfCollision_);
+    f.add("crowdCollision", &Rigidbody::crowdCollision_);
     f.add("collisionDetection", &Rigidbody::collisionDetection_);
 }
 

@@ -41,11 +41,16 @@ class Rigidbody final : public Component {
     bool isKinematic() const { return isKinematic_; }
     void setIsKinematic(bool kinematic);
     bool freezeRotation() const { return freezeRotation_; }
-    // Off: never collides with another body under the same root object that has it off too
-    // (the parts of one ragdoll pass through each other; other ragdolls still hit them). Read
-    // when a body pair first meets in the broadphase.
+    // Off: never collides with another body of the same rig that has it off too (a rig is held
+    // by the first ancestor without a rigid body: the parts of one ragdoll pass through each
+    // other; other ragdolls still hit them). Read when a body pair first meets.
     bool selfCollision() const { return selfCollision_; }
     void setSelfCollision(bool on) { selfCollision_ = on; }
+    // Off, on a ragdoll part (self-collision off): it never collides with the parts of another
+    // ragdoll either, only with the rest of the world. Limbs of a crowd pass through each other
+    // while torsos and heads still collide. Read when a body pair first meets.
+    bool crowdCollision() const { return crowdCollision_; }
+    void setCrowdCollision(bool on) { crowdCollision_ = on; }
     void setFreezeRotation(bool freeze);
     CollisionDetection collisionDetection() const { return collisionDetection_; }
     void setCollisionDetection(CollisionDetection mode);
@@ -103,6 +108,7 @@ class Rigidbody final : public Component {
     bool isKinematic_ = false;
     bool freezeRotation_ = false;
     bool selfCollision_ = true;
+    bool crowdCollision_ = true;
     CollisionDetection collisionDetection_ = CollisionDetection::Discrete;
 
     PhysicsWorld* world_ = nullptr;

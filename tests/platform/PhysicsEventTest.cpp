@@ -121,26 +121,48 @@ TEST_F(PhysicsEvents, DestroyingAReceiverDuringItsEventIsSafe) {
 
 namespace {
 
-// Parts of one ragdoll may pass through each other; another ragdoll's parts still hit them.
-TEST_F(PhysicsEvents, SelfCollisionOffIgnoresOnlyBodiesUnderTheSameRoot) {
+// Parts of one ragdoll may pass through each other; another ragdoll's parts still hit them,
+// also when both ragdolls sit under one level object, unless crowd collision is off.
+TEST_F(PhysicsEvents, SelfCollisionOffIgnoresOnlyPartsOfTheSameRig) {
     struct Case {
-        bool sameRoot, selfCollision, collides;
+        bool sameRig, selfCollision, crowdCollision, collides;
     };
-    for (Case c : {Case{true, false, false}, Case{false, false, true}, Case{true, true, true}}) {
+    for (Case c :
+         {Case{true, false, true, false}, Case{false, false, true, true}, Case{true, true, true, true},
+          Case{false, false, false, false}, Case{false, true, false, true}}) {
         engine.resetScene();
-        GameObject* rootA = scene().createObject("RootA");
-        GameObject* rootB = c.sameRoot ? rootA : scene().createObject("RootB");
+        GameObject* level = scene().createObject("Level");
+        GameObject* rigA = scene().createObject("RigA");
+        GameObject* rigB = c.sameRig ? rigA : scene().createObject("RigB");
+        for (GameObject* rig : {rigA, rigB}) rig->transform().setParent(&level->transform(), true);
         GameObject* resting = box({0, 0, 0}, {1, 1, 1}, 1, "Resting");
         GameObject* falling = box({0, 3, 0}, {1, 1, 1}, 1, "Falling");
-        resting->transform().setParent(&rootA->transform(), true);
-        falling->transform().setParent(&rootB->transform(), true);
+        resting->transform().setParent(&rigA->transform(), true);
+        falling->transform().setParent(&rigB->transform(), true);
         body(resting).setIsKinematic(true);
-        for (GameObject* o : {resting, falling}) body(o).setSelfCollision(c.selfCollision);
+        for (GameObject* o : {resting, falling}) {
+            body(o).setSelfCollision(c.selfCollision);
+            body(o).setCrowdCollision(c.crowdCollision);
+        }
         auto* log = falling->addComponent<snap::test::ContactRecorder>();
         steps(60);
-        EXPECT_EQ(!log->collisions.empty(), c.collides)
-            << "same root " << c.sameRoot << ", self-collision " << c.selfCollision;
+        EXPECT_EQ(!log->collisions.empty(), c.collides) << "same rig " << c.sameRig << ", self-collision "
+                                                        << c.selfCollision << ", crowd " << c.crowdCollision;
     }
+}
+
+// A ragdoll's own volume on the object holding it reports other bodies, never its own parts.
+TEST_F(PhysicsEvents, ARigsOwnVolumeIgnoresItsParts) {
+    GameObject* rig = box({0, 1, 0}, {2, 2, 2}, 0, "Rig");
+    rig->getComponent<Collider>()->setIsTrigger(true);
+    auto* log = rig->addComponent<snap::test::ContactRecorder>();
+    GameObject* part = box({0, 1, 0}, {0.5f, 0.5f, 0.5f}, 1, "Part");
+    part->transform().setParent(&rig->transform(), true);
+    body(part).setSelfCollision(false);
+    body(part).setUseGravity(false);
+    box({0, 4, 0}, {0.5f, 0.5f, 0.5f}, 1, "Visitor");
+    steps(60);
+    EXPECT_EQ(log->triggers, std::vector<std::string>{"Visitor"});
 }
 
 }  // namespace

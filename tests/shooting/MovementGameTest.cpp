@@ -1,0 +1,111 @@
+// The player as the real game scene and the sandbox course build it.
+#include <gtest/gtest.h>
+
+#include "core/GameManager.h"
+#include "core/SaveLoadSystem.h"
+#include "platform/Content.h"
+#include "platform/Input.h"
+#include "platform/Rigidbody.h"
+#include "platform/UiSystem.h"
+#include "shooting/CheckMoveContinue.h"
+#include "shooting/MoverCheck.h"
+#include "shooting/MovingPlayer.h"
+#include "shooting/PlayerDamage.h"
+#include "support/GameFixture.h"
+#include "support/RunGame.h"
+
+using namespace snap;
+using snap::test::TempDir;
+
+namespace {
+
+constexpr int kPlayerLayer = 8, kEnemyLayer = 9, kWebLayer = 11, kPropLayer = 12, kTriggerLayer = 15;
+
+class MovementGameScene : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::unique_ptr<Engine> engine;
+
+    void SetUp() override {
+        engine = snap::test::launchGame(dir.path);
+        engine->addService<Input>();
+        engine->exposeService<UiLayer>(engine->addService<UiSystem>());
+        auto record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
+        record->_TutorialLevel = 3;
+        SaveLoadSystem* save =
+            engine->persistentScene().createObject("SaveLoad")->addComponent<SaveLoadSystem>();
+        save->_Player_SO = record;
+        save->ScenBool = true;
+        engine->loadSceneNow(1);
+        for (int i = 0; i < 60; ++i) engine->frame(1 / 60.0f);
+    }
+    void TearDown() override { engine.reset(); }
+    GameObject& find(const char* path) {
+        GameObject* o = engine->scene().find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+};
+
+TEST_F(MovementGameScene, ThePlayerIsWiredAndStandsWithTheCourseFramedAsBefore) {
+    GameObject& playerObject = find("Player");
+    MovingPlayer* player = playerObject.getComponent<MovingPlayer>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(GameManager::instance->_MovingPlayer.get(), player);
+    EXPECT_EQ(playerObject.tag(), "Player");
+    EXPECT_EQ(playerObject.layer(), kPlayerLayer);
+    EXPECT_EQ(player->_Rb.get(), playerObject.getComponent<Rigidbody>());
+    EXPECT_EQ(player->_Speed, 0) << "standing until play starts";
+    CheckMoveContinue* checker = find("Player/Checker").getComponent<CheckMoveContinue>();
+    EXPECT_EQ(player->_CMC.get(), checker);
+    EXPECT_EQ(checker->Speed, MovingPlayer::kDefaultSpeed) << "recorded before the player stood still";
+    EXPECT_EQ(find("Player/StopSensor").getComponent<MoverCheck>()->_CheckerBox.get(), checker);
+    EXPECT_EQ(playerObject.getComponent<PlayerDamage>()->_CheckerBox.get(), checker);
+    ASSERT_EQ(player->_KOpool.size(), 3u);
+    for (auto& text : player->_KOpool) EXPECT_EQ(text->transform().parent(), &find("Shooter").transform());
+
+    Transform& camera = find("Player/CameraMount/Main Camera").transform();
+    Vec3 offset = camera.position() - playerObject.transform().position();
+    EXPECT_NEAR(offset.y, 3.9f, 0.01f);
+    EXPECT_NEAR(offset.z, -4.2f, 0.01f);
+    EXPECT_NEAR(camera.eulerAngles().x, 24, 0.1f);
+}
+
+TEST_F(MovementGameScene, TheStopSensorMeetsTriggersButNothingSolidAndCastsPassIt) {
+    GameObject& sensor = find("Player/StopSensor");
+    const LayerTable& layers = engine->service<PhysicsWorld>()->layers();
+    EXPECT_TRUE(layers.collides(sensor.layer(), kTriggerLayer));
+    for (int solid : {kPlayerLayer, kEnemyLayer, kWebLayer, kPropLayer})
+        EXPECT_FALSE(layers.collides(sensor.layer(), solid)) << layers.name(solid);
+    Rigidbody* body = sensor.getComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isKinematic());
+    auto stop = engine->content().loadTemplate("templates/course/StopTrigger.json");
+    GameObject* trigger = instantiate(*stop, engine->scene());
+    EXPECT_EQ(trigger->tag(), "Stop");
+    EXPECT_FALSE(layers.collides(trigger->layer(), trigger->layer()))
+        << "stop triggers never meet each other";
+}
+
+// The sandbox starts the player inside its first stop: the checker wakes the first group at
+// once and leaves the boss at the second stop waiting.
+TEST(MovementSandbox, TheFirstStopWakesTheFirstGroupAndNotTheBoss) {
+    TempDir dir;
+    auto run = snap::test::runGame("--headless --level sandbox --seed 3 --quit-after 4 --dump-state s.json",
+                                   dir.path);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    nlohmann::json s = snap::test::readJsonFile(dir.path / "s.json");
+    double enemy = 0, boss = 0, player = 0;
+    for (auto& o : s["objects"]) {
+        const std::string path = o["path"];
+        double z = o["position"][2].get<double>();
+        if (path == "Sandbox/Stop1/Enemy3/Pelvis") enemy = z;
+        if (path == "Sandbox/Stop2/Boss1/Pelvis") boss = z;
+        if (path == "Player") player = z;
+    }
+    EXPECT_LT(enemy, 11.0) << "ran from its platform (z 12.4) toward the player";
+    EXPECT_NEAR(boss, 26.0, 0.2);
+    EXPECT_NEAR(player, 3.6, 1.5) << "nothing started play, so the player stays at the stop";
+}
+
+}  // namespace
