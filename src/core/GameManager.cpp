@@ -3,6 +3,7 @@
 #include "core/Level_progress.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
+#include "enemies/MultyKill_SC.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -89,7 +90,8 @@ void GameManager::reflect(Fields<GameManager>& f) {
         .add("_FailCanvas", &GameManager::_FailCanvas)
         .add("_FailBG", &GameManager::_FailBG)
         .add("_DamgeImg", &GameManager::_DamgeImg)
-        .add("_colorTwin", &GameManager::_colorTwin);
+        .add("_colorTwin", &GameManager::_colorTwin)
+        .add("_MultKill", &GameManager::_MultKill);
 }
 
 void GameManager::Awake() {

@@ -22,6 +22,7 @@ namespace snap {
 class ILevel;
 class Level_progress;
 class MovingPlayer;
+class MultyKill_SC;
 class ShootWeb;
 class SoundFX;
 
@@ -62,6 +63,7 @@ class GameManager : public Component {
     Color _Color;
     int Level = 0;
     Color _colorTwin = Color::white();
+    Ref<MultyKill_SC> _MultKill;
 
     static void reflect(Fields<GameManager>& f);
     void Awake() override;

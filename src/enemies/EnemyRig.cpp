@@ -1,6 +1,7 @@
 #include "enemies/EnemyRig.h"
 
 #include "core/GameManager.h"
+#include "enemies/MultyKill_SC.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Joint.h"
@@ -92,6 +93,8 @@ EnemyHookCounts& enemyHookCounts() {
 
 void callMultiKill() {
     ++enemyHookCounts().multiKill;
+    GameManager* gm = gameManager();
+    if (MultyKill_SC* mk = gm ? gm->_MultKill.get() : nullptr) mk->_Kill();
 }
 
 void callKnockOutPopup() {

@@ -1,6 +1,12 @@
 #include "shooting/ShootWeb.h"
 
+#include "core/GameManager.h"
+#include "enemies/BarrelSC.h"
 #include "enemies/Boss_SC.h"
+#include "enemies/Hostage_SC.h"
+#include "enemies/KeyCollector.h"
+#include "enemies/MultyKill_SC.h"
+#include "enemies/WallBoom.h"
 
 #include <algorithm>
 
@@ -471,15 +477,22 @@ void ShootWeb::oneTapSecondEnd(const Strike& second, int slot) {
 
 // ---- calls into props, pickups and the boss ---------------------------------------------
 
-// Key pickup: must call KeyCollector._KeyMove() on _KeyCollector and play the collector's
-// _KeyPart effect at the point.
-void ShootWeb::collectKey(GameObject&, Vec3) {}
+// Key pickup: the counter flies a key icon into its slot; the burst plays where the key was hit.
+// (keyPickup shrinks the key and switches its collider off.)
+void ShootWeb::collectKey(GameObject&, Vec3 point) {
+    KeyCollector* counter = KeyCollector::instance.get();
+    if (!counter) return;
+    counter->_KeyMove();
+    if (ParticleSystem* fx = counter->_KeyPart.get()) fx->play(point);
+}
 
-// Breakable wall: must call wall.getComponent<WallBoom>()->Boom() when it has one.
-void ShootWeb::breakWall(GameObject&) {}
+void ShootWeb::breakWall(GameObject& wall) {
+    if (WallBoom* w = wall.getComponentInParent<WallBoom>()) w->Boom();
+}
 
-// Barrel: must call object.getComponent<BarrelSC>()->Boom() when it has one.
-void ShootWeb::explodeBarrel(GameObject&) {}
+void ShootWeb::explodeBarrel(GameObject& object) {
+    if (BarrelSC* b = object.getComponent<BarrelSC>()) b->Boom();
+}
 
 // The boss a struck part belongs to, or null.
 GameObject* ShootWeb::bossAbove(GameObject& object) {
@@ -491,12 +504,14 @@ void ShootWeb::damageBoss(GameObject& boss) {
     if (Boss_SC* b = boss.getComponent<Boss_SC>()) b->DamageBoss();
 }
 
-// Hostage bound by the rope: must call object.getComponentInParent<Hostage_SC>()->Fail()
-// when there is one.
-void ShootWeb::failHostage(GameObject&) {}
+void ShootWeb::failHostage(GameObject& object) {
+    if (Hostage_SC* h = object.getComponentInParent<Hostage_SC>()) h->Fail();
+}
 
-// A new rope starts a new multi-kill count: must set MultyKill_SC._KillInt = 0 on the
-// scene's MultyKill_SC.
-void ShootWeb::resetMultiKill() {}
+// A new rope starts a new multi-kill count.
+void ShootWeb::resetMultiKill() {
+    GameManager* gm = GameManager::instance.get();
+    if (MultyKill_SC* mk = gm ? gm->_MultKill.get() : nullptr) mk->_KillInt = 0;
+}
 
 }  // namespace snap

@@ -1,0 +1,46 @@
+#include "enemies/MultyKill_SC.h"
+
+#include "platform/Engine.h"
+#include "platform/Tween.h"
+#include "platform/UiTween.h"
+
+namespace snap {
+
+SNAP_COMPONENT(MultyKill_SC)
+
+namespace {
+constexpr int kFirstShown = 2;  // one knock-out a shot is no multi-kill
+}
+
+void MultyKill_SC::reflect(Fields<MultyKill_SC>& f) {
+    f.add("_TextMK", &MultyKill_SC::_TextMK).add("_KillInt", &MultyKill_SC::_KillInt);
+}
+
+void MultyKill_SC::Start() {
+    if (!_TextMK.empty() && _TextMK.front()) _TextMK.front()->transform().setLocalScale(Vec3::zero());
+}
+
+void MultyKill_SC::_Kill() {
+    ++_KillInt;
+    if (_KillInt < kFirstShown || _TextMK.empty() || !_TextMK.front()) return;
+    UiText& text = *_TextMK.front();
+    text.text = formatCount(settings.format, _KillInt);
+    show(text);
+}
+
+void MultyKill_SC::show(UiText& text) {
+    const MultyKillSettings& c = settings;
+    Random& random = engine().random();
+    Transform& t = text.transform();
+    t.setLocalPosition({static_cast<float>(random.range(c.minX, c.maxX)), c.startY, 0});
+    t.setLocalRotation(Quat::identity());
+    killTweens(t);
+    tweenPunchRotation(t, {0, 0, random.range(-c.spin, c.spin)}, c.spinTime);
+    tweenLocalMoveY(t, c.endY, c.riseTime);
+    t.setLocalScale(Vec3::zero());
+    tweenScale(t, 1.0f, c.growTime).ease(Ease::OutBounce).onComplete([&t, c] {
+        tweenScale(t, 0.0f, c.shrinkTime).delay(c.holdTime);
+    });
+}
+
+}  // namespace snap
