@@ -4,6 +4,7 @@
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
 #include "enemies/MultyKill_SC.h"
+#include "finish/FinishSC.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -66,6 +67,7 @@ void GameManager::reflect(Fields<GameManager>& f) {
         .add("_ShootSC", &GameManager::_ShootSC)
         .add("_MovingPlayer", &GameManager::_MovingPlayer)
         .add("_LevelProg", &GameManager::_LevelProg)
+        .add("_FinishSC", &GameManager::_FinishSC)
         .add("_PlayerSO", &GameManager::_PlayerSO)
         .add("_SoundFX", &GameManager::_SoundFX)
         .add("_TransPlayer", &GameManager::_TransPlayer)

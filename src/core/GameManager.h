@@ -19,6 +19,7 @@
 
 namespace snap {
 
+class FinishSC;
 class ILevel;
 class Level_progress;
 class MovingPlayer;
@@ -38,6 +39,7 @@ class GameManager : public Component {
     Ref<ShootWeb> _ShootSC;
     Ref<MovingPlayer> _MovingPlayer;
     Ref<Level_progress> _LevelProg;
+    Ref<FinishSC> _FinishSC;
     std::shared_ptr<PlayerSo> _PlayerSO;
     Ref<SoundFX> _SoundFX;
     Ref<GameObject> _TransPlayer;

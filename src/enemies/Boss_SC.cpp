@@ -4,8 +4,8 @@
 #include "core/Level_progress.h"
 #include "enemies/CopyAnimation.h"
 #include "enemies/EnemyRig.h"
-#include "enemies/FinishStandIn.h"
 #include "enemies/RootBox.h"
+#include "finish/FinishSC.h"
 #include "platform/Engine.h"
 #include "platform/Joint.h"
 #include "platform/MaterialTween.h"
@@ -180,9 +180,8 @@ void Boss_SC::DollarSpawn() {
     SpringForce = EnemyTuning::kDeadSpring;
 }
 
-// The level's finish. Must call FinishSC::instance->_FinishGO() once the finish issue lands.
 void Boss_SC::callFinish() {
-    FinishStandIn::_FinishGO();
+    if (FinishSC* finish = FinishSC::instance.get()) finish->_FinishGO();
 }
 
 void Boss_SC::fallApart() {

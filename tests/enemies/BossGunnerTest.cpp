@@ -59,15 +59,15 @@ TEST_F(BossTest, SurvivesThreeHitsAndFallsAtTheFourthOnce) {
     for (auto* b : boss->gameObject().getComponentsInChildren<Rigidbody>()) EXPECT_EQ(b->mass(), 1);
     seconds(0.1);
     EXPECT_EQ(boss->gameObject().getComponentsInChildren<ConfigurableJoint>().size(), 0u) << "falls apart";
-    EXPECT_EQ(FinishStandIn::calls, 0);
+    EXPECT_FALSE(finish->_WinWas);
     seconds(1.2);
-    EXPECT_EQ(FinishStandIn::calls, 1) << "the finish starts 1.2 s after the defeat";
+    EXPECT_TRUE(finish->_WinWas) << "the finish starts 1.2 s after the defeat";
     EXPECT_EQ(boss->_TransPelvis->tag(), "Enemy") << "retagged 1.3 s after the defeat";
 
     hitAndSettle();
     seconds(1.5);
     EXPECT_EQ(record->_MissBoss, 1) << "a hit after the defeat changes nothing";
-    EXPECT_EQ(FinishStandIn::calls, 1);
+    EXPECT_TRUE(finish->_WinWas);
 }
 
 class GunnerTest : public EnemyWorld {

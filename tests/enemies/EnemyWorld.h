@@ -10,7 +10,7 @@
 #include "core/GameManager.h"
 #include "core/PlayerSo.h"
 #include "enemies/EnemyRig.h"
-#include "enemies/FinishStandIn.h"
+#include "finish/FinishSC.h"
 #include "platform/Content.h"
 #include "platform/Particles.h"
 
@@ -33,6 +33,7 @@ class EnemyWorld : public ::testing::Test {
     Engine engine{testConfig(SNAPLINE_CONTENT_DIR)};
     PhysicsWorld& physics = engine.addService<PhysicsWorld>(PhysicsSettings::load(engine.content()));
     GameManager* gm = nullptr;
+    FinishSC* finish = nullptr;
     std::shared_ptr<PlayerSo> record = std::make_shared<PlayerSo>();
     GameObject* target = nullptr;
 
@@ -52,7 +53,9 @@ class EnemyWorld : public ::testing::Test {
         gm->TNTFX = effect("TNTFX");
         gm->GunFX = effect("GunFX");
         enemyHookCounts() = {};
-        FinishStandIn::calls = 0;
+        // Past the tutorial: a finish there would clear the mission counters the tests read.
+        record->_TutorialLevel = 3;
+        finish = scene().createObject("Finish")->addComponent<FinishSC>();
     }
 
     // An enemy template from content/templates/enemies/, turned to face -Z like the courses.

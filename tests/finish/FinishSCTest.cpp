@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "finish/FinishScene.h"
+#include "platform/Collider.h"
+#include "platform/Content.h"
+#include "platform/Rigidbody.h"
+#include "platform/UiTween.h"
+
+using namespace snap;
+
+namespace {
+
+TEST(FinishAward, AddsTheCountsAndALevelTermCappedAt500) {
+    struct Case {
+        int base, knockOuts, headShots, levelProgress, award;
+    };
+    for (Case c : {Case{50, 0, 0, 0, 50}, Case{50, 3, 2, 7, 125}, Case{50, 0, 0, 49, 540},
+                   Case{50, 0, 0, 60, 550}, Case{300, 4, 1, 250, 805}})
+        EXPECT_EQ(FinishSC::award(c.base, c.knockOuts, c.headShots, c.levelProgress), c.award)
+            << "level " << c.levelProgress;
+}
+
+class Finish : public snap::test::FinishScene {
+  protected:
+    GameObject* object(const char* path) { return engine->find(path); }
+    void click(const char* path) { ASSERT_TRUE(engine->service<UiSystem>()->click(*object(path))) << path; }
+};
+
+// The finish starts at t0; the gun panel opens at t0 + 1.5 s and hands over at about t0 + 3.2 s;
+// the offer's ticks follow 1.4, 2.4 and 3.4 s later (the first at about t0 + 4.6 s).
+constexpr double kUntilOffer = 3.8, kUntilLastTick = 7;
+
+TEST_F(Finish, TheAwardUsesTheMultipliedCountsAndTheLevelBeforeItsAdvance) {
+    play(2, 7);
+    gm()._IntKO = 3;
+    gm()._IntHeadShot = 2;
+    finish()._BonysInt = 2;
+    int levelsWon = record->_MissLevel;
+    finish()._FinishGO();
+    EXPECT_TRUE(gm()._CanvasSucess->enabled());
+    seconds(0.6);
+    EXPECT_EQ(gm()._FinishScoreInt, 50 + 6 + 4 + 70);
+    EXPECT_EQ(finish()._CoinTextFin->text, "130");
+    EXPECT_EQ(finish()._TextKO->text, "+6");
+    EXPECT_EQ(finish()._TextHS->text, "+4");
+    seconds(1.2);
+    EXPECT_EQ(record->_Level, 3);
+    EXPECT_EQ(record->_LevelProgress, 8);
+    EXPECT_EQ(record->_MissLevel, levelsWon + 1);
+    EXPECT_EQ(scaleOf(gun()._MainBG), 1) << "past the tutorial the gun panel comes next";
+}
+
+TEST_F(Finish, TheOfferCountsDownAndTheVideoPaysTheFactorItStoppedAt) {
+    struct Case {
+        int level, levelProgress, first, last, award;
+    };
+    for (Case c : {Case{3, 4, 5, 2, 90}, Case{9, 20, 10, 7, 500}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        play(c.level, c.levelProgress);
+        record->_Money = 100;
+        finish()._FinishGO();
+        seconds(kUntilOffer);
+        EXPECT_EQ(finish()._AdsMultiScore->text, formatCount("X{0}", c.first));
+        EXPECT_EQ(scaleOf(finish()._SuceButX2), 1);
+        seconds(kUntilLastTick - kUntilOffer);
+        EXPECT_EQ(finish()._AdsMultiScore->text, formatCount("X{0}", c.last)) << "three ticks, then it stays";
+        click("SuccessCanvas/XButton");
+        seconds(2);
+        EXPECT_EQ(record->_Money, 100 + c.award * c.last);
+        EXPECT_NEAR(save->DelayTime, engine->clock().time(), 2.1)
+            << "the paid video restarts the pacing clock";
+    }
+}
+
+TEST_F(Finish, DecliningPaysTheAwardOnceEvenIfACountdownTickFollows) {
+    play(3, 4);
+    record->_Money = 100;
+    finish()._FinishGO();
+    seconds(kUntilOffer);
+    finish().Claim();
+    finish().ClaimX2();
+    seconds(2);
+    EXPECT_LT(finish()._AdsMultipl, 1) << "a tick came after the choice";
+    EXPECT_EQ(record->_Money, 100 + 90);
+    EXPECT_EQ(calls("Advertisement.ShowRewardedVideo"), 0u) << "the x-button is dead once the player chose";
+    Ref<GameManager> hub = &gm();
+    seconds(2);
+    EXPECT_FALSE(hub) << "the next level loads";
+    EXPECT_EQ(record->_Money, 190);
+}
+
+TEST_F(Finish, AVideoThatEndsWithoutRewardLeavesNoThanks) {
+    play(3, 4);
+    record->_Money = 100;
+    finish()._FinishGO();
+    seconds(kUntilLastTick);
+    finish().RewordADS(false);
+    seconds(1);
+    EXPECT_FALSE(finish()._WasClaim);
+    EXPECT_EQ(record->_Money, 100);
+    EXPECT_TRUE(finish()._NoThanksBut->raycastTarget) << "the player can still decline";
+    click("SuccessCanvas/NoThanks");
+    seconds(2);
+    EXPECT_EQ(record->_Money, 190);
+}
+
+TEST_F(Finish, AfterTheLastTemplateTheGameGoesOnFromTemplateFive) {
+    for (auto [from, to] : {std::pair{8, 9}, std::pair{9, 5}}) {
+        play(from, 30);
+        finish()._FinishGO();
+        seconds(2);
+        EXPECT_EQ(record->_Level, to) << "from " << from;
+    }
+}
+
+TEST_F(Finish, ThreeKeysOpenTheInvitationInsteadOfTheNextLevel) {
+    for (int keys : {2, 3}) {
+        SCOPED_TRACE(std::to_string(keys) + " keys");
+        play(3, 4);
+        record->_KeyHave = keys;
+        finish()._FinishGO();
+        seconds(kUntilOffer);
+        finish().Claim();
+        Ref<GameManager> hub = &gm();
+        seconds(4);
+        EXPECT_EQ(static_cast<bool>(hub), keys == 3) << "the invitation waits for the player";
+        if (keys != 3) continue;
+        EXPECT_EQ(record->_KeyHave, 0);
+        EXPECT_EQ(scaleOf(finish().ChestInter), 1);
+        click("SuccessCanvas/ChestInvite");
+        seconds(1);
+        EXPECT_FALSE(hub) << "with no chest room yet, the invitation goes on to the next level";
+    }
+}
+
+TEST_F(Finish, ASecondFinishColliderDoesNotRestartTheSequence) {
+    play(3, 4);
+    auto line = engine->content().loadTemplate("templates/finish/FinishLine.json");
+    instantiate(*line, engine->scene(), Vec3{0, 0, 40}, Quat::identity());
+    auto dropper = [&](float height) {
+        GameObject* o = engine->scene().createObject("Sensor");
+        o->setTag("Finish");
+        o->transform().setPosition({0, height, 40});
+        o->addComponent<Rigidbody>();
+        o->addComponent<SphereCollider>()->setRadius(0.2f);
+    };
+    dropper(4);
+    dropper(8);
+    int levelsWon = record->_MissLevel;
+    seconds(2.5);
+    EXPECT_TRUE(finish()._WinWas);
+    EXPECT_EQ(record->_MissLevel, levelsWon + 1);
+    EXPECT_EQ(record->_LevelProgress, 5) << "advanced once";
+}
+
+TEST_F(Finish, ThePreFinishReportsOnceAndAColourBlockSwellsOnce) {
+    play(3, 4);
+    Scene& s = engine->scene();
+    instantiate(*engine->content().loadTemplate("templates/finish/PreFinish.json"), s, Vec3{0, 0, 40},
+                Quat::identity());
+    instantiate(*engine->content().loadTemplate("templates/finish/FinishLine.json"), s, Vec3{0, 0, 60},
+                Quat::identity());
+    for (float height : {4.0f, 8.0f}) {
+        GameObject* o = s.createObject("PlayerPart");
+        o->setTag("Player");
+        o->transform().setPosition({0, height, 40});
+        o->addComponent<Rigidbody>();
+        o->addComponent<SphereCollider>()->setRadius(0.2f);
+    }
+    GameObject* block = s.findWithTag("FinColor");
+    GameObject* catcher = engine->find("FinishLine/ColorBlocks/Catcher");
+    block->transform().setPosition(catcher->transform().position() + Vec3{0, 1.5f, 0});
+    seconds(2.5);
+    size_t prefinish = 0;
+    for (const Json& call : BrennoxSDK::instance->calls().named("Analytics.custom"))
+        if (call.dump().find("Level_prefinish") != std::string::npos) ++prefinish;
+    EXPECT_EQ(prefinish, 1u);
+    EXPECT_EQ(block->transform().localScale(), (Vec3{96, 96, 450}));
+    EXPECT_EQ(block->tag(), "Player") << "so the same block swells only once";
+    EXPECT_EQ(scaleOf(engine->find("FinishLine/ColorBlocks/HintHand")), 0)
+        << "the first block removes the hints";
+}
+
+TEST_F(Finish, TutorialLevelsClearTheMissionsAndKeepTheLevel) {
+    for (int tutorial : {1, 2}) {
+        SCOPED_TRACE("tutorial " + std::to_string(tutorial));
+        record->_Level = 4;
+        record->_LevelProgress = 6;
+        for (int* counter : {&record->_MissKey, &record->_MissHead, &record->_MissKnock, &record->_MissLevel,
+                             &record->_MissBoss, &record->_MissBomb, &record->_MissMoney, &record->_MissWall,
+                             &record->_MissHostage, &record->MissionWeb})
+            *counter = 5;
+        playTutorial(tutorial);
+        finish()._FinishGO();
+        seconds(1);
+        EXPECT_EQ(scaleOf(finish().TutorialCompl), tutorial == 2 ? 1 : 0) << "the banner ends the tutorial";
+        EXPECT_EQ(record->_TutorialLevel, tutorial + 1);
+        EXPECT_EQ(record->_Level, 4);
+        EXPECT_EQ(record->_LevelProgress, 6);
+        for (int counter :
+             {record->_MissKey, record->_MissHead, record->_MissKnock, record->_MissLevel, record->_MissBoss,
+              record->_MissBomb, record->_MissMoney, record->_MissWall, record->_MissHostage})
+            EXPECT_EQ(counter, 0);
+        EXPECT_EQ(record->MissionWeb, 5) << "the web mission is left alone";
+        EXPECT_EQ(scaleOf(gun()._MainBG), 0) << "no gun panel in the tutorial";
+        int money = record->_Money;
+        click("SuccessCanvas/TutorialContinue");
+        seconds(1.5);
+        EXPECT_EQ(record->_Money, money + gm()._FinishScoreInt);
+    }
+}
+
+}  // namespace
