@@ -1,0 +1,203 @@
+// The start screen in the real game scene: taps on the shooter's surface, the level start
+// report, which tap starts the run, and what the menu and hints do meanwhile.
+#include <gtest/gtest.h>
+
+#include "core/GameManager.h"
+#include "core/SaveLoadSystem.h"
+#include "core/UiActions.h"
+#include "platform/Camera.h"
+#include "platform/Content.h"
+#include "platform/Input.h"
+#include "platform/PrefStore.h"
+#include "platform/UiSystem.h"
+#include "publisher/BrennoxSDK.h"
+#include "shooting/ShootWeb.h"
+#include "support/GameFixture.h"
+#include "tutorial/TutorialSC.h"
+
+using namespace snap;
+using snap::test::TempDir;
+
+namespace {
+
+constexpr Vec2 kSky{15, 300};  // beside the level bar: no button, no body
+
+class StartScreen : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::unique_ptr<Engine> engine;
+    std::shared_ptr<PlayerSo> record;
+    Input* input = nullptr;
+    int moves = 0, wakes = 0;
+
+    void SetUp() override {
+        UiActions::install();  // buttons run the operations their data names, as in the game
+        engine = snap::test::launchGame(dir.path);
+        input = &engine->addService<Input>();
+        engine->exposeService<UiLayer>(engine->addService<UiSystem>());
+        record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
+        GameObject* keeper = engine->persistentScene().createObject("SaveLoad");
+        SaveLoadSystem* save = keeper->addComponent<SaveLoadSystem>();
+        save->_Player_SO = record;
+        save->ScenBool = true;
+        seconds(1);
+    }
+    void TearDown() override { engine.reset(); }
+
+    void seconds(double s) {
+        for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) engine->frame(1 / 60.0f);
+    }
+    void play(int level, int levelProgress, int tutorialLevel = 3) {
+        record->_TutorialLevel = tutorialLevel;
+        record->_Level = level;
+        record->_LevelProgress = levelProgress;
+        engine->loadSceneNow(1);
+        moves = wakes = 0;
+        screen().startMovement = [this] { ++moves; };
+        screen().startEnemies = [this] { ++wakes; };
+        seconds(0.2);  // the surface takes taps from 0.1 s on
+    }
+    void tap(Vec2 at = kSky) {
+        input->pushPointer({PointerEvent::Phase::Down, at});
+        engine->frame(1 / 60.0f);
+        input->pushPointer({PointerEvent::Phase::Up, at});
+        engine->frame(1 / 60.0f);
+    }
+    TutorialSC& screen() { return *TutorialSC::instance; }
+    ShootWeb& web() { return *ShootWeb::instance; }
+    size_t calls(const std::string& name) { return BrennoxSDK::instance->calls().named(name).size(); }
+    float scaleOf(const char* path) {
+        GameObject* o = engine->scene().find(path);
+        EXPECT_TRUE(o) << path;
+        return o ? o->transform().localScale().x : -1;
+    }
+};
+
+TEST_F(StartScreen, TheLevelStartIsReportedOncePerSceneEvenWhenTheFirstTapMisses) {
+    for (int tutorialLevel : {3, 1}) {
+        SCOPED_TRACE("tutorial level " + std::to_string(tutorialLevel));
+        size_t starts = calls("Analytics.level_start"), customs = calls("Analytics.custom");
+        play(3, 5, tutorialLevel);
+        EXPECT_EQ(calls("Analytics.level_start"), starts) << "nothing before the first tap";
+        tap(kSky);
+        tap(kSky);
+        tap(kSky);
+        EXPECT_TRUE(screen()._event);
+        EXPECT_EQ(calls("Analytics.level_start"), starts + 1);
+        auto custom = BrennoxSDK::instance->calls().named("Analytics.custom");
+        ASSERT_EQ(custom.size(), customs + 1);
+        EXPECT_NE(custom.back()["name"].get<std::string>().find(":Level_start"), std::string::npos)
+            << custom.back().dump();
+    }
+}
+
+// Up to level 3 on the two-tap web the first tap only clears the menu and shows the second
+// hints; the run starts on the second. From level 4 on, or on the one-tap web, on the first.
+TEST_F(StartScreen, TheRunStartsOnTheFirstOrTheSecondTapByLevelAndWeb) {
+    struct Case {
+        int level, progress;
+        bool autoShoot;  // the one-tap web bought for this level
+        int startTap;
+    };
+    for (Case c : {Case{1, 0, false, 2}, Case{2, 2, false, 2}, Case{3, 3, false, 2}, Case{3, 4, false, 1},
+                   Case{6, 11, false, 1}, Case{1, 1, true, 1}, Case{7, 2, false, 1}}) {
+        SCOPED_TRACE("progress " + std::to_string(c.progress) + (c.autoShoot ? " auto-shoot" : "") +
+                     " level " + std::to_string(c.level));
+        play(c.level, c.progress);
+        if (c.autoShoot) record->_Shooting = 1;
+        EXPECT_FALSE(web()._Shot) << "no rope before the run starts";
+        EXPECT_EQ(scaleOf("Canvas/ShopButton"), 1);
+
+        tap();
+        seconds(0.7);
+        EXPECT_EQ(moves > 0, c.startTap == 1);
+        EXPECT_EQ(web()._Shot, c.startTap == 1);
+        EXPECT_EQ(wakes, 2) << "the first tap wakes the first stop's enemies";
+        for (const char* gone : {"Canvas/ShopButton", "Canvas/MissionButton", "Canvas/DailyButton",
+                                 "Canvas/LevelBar", "Canvas/TapPlay", "Canvas/Hint0", "Canvas/Hint1"})
+            EXPECT_EQ(scaleOf(gone), 0) << gone;
+        EXPECT_EQ(scaleOf("Canvas/CancelButton"), 1);
+        EXPECT_EQ(scaleOf("Canvas/RestartButton"), 1);
+        EXPECT_EQ(scaleOf("Canvas/Hint2"), c.startTap == 2 ? 1 : 0) << "the second hints";
+        EXPECT_EQ(engine->service<PrefStore>()->getInt("LevelProgress"), c.progress) << "saved";
+
+        tap();
+        seconds(0.5);
+        EXPECT_GT(moves, 0);
+        EXPECT_TRUE(web()._Shot);
+        EXPECT_EQ(scaleOf("Canvas/Hint2"), 0);
+        EXPECT_EQ(scaleOf("Canvas/Hint3"), 0);
+        EXPECT_EQ(screen()._Count, 2);
+        int after = moves;
+        tap();
+        EXPECT_EQ(moves, after) << "later taps belong to the shooter alone";
+        EXPECT_EQ(wakes, 2);
+    }
+}
+
+TEST_F(StartScreen, ThePromptOrTheFirstHintsShowBeforeTheFirstTap) {
+    struct Case {
+        int level, progress;
+        const char* prompt;  // null: hidden, the first hints stand in for it
+    };
+    for (Case c : {Case{3, 5, "TAP TO PLAY"}, Case{7, 8, TutorialSC::kBonusPrompt}, Case{1, 2, nullptr}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        play(c.level, c.progress);
+        seconds(0.5);
+        GameObject* prompt = engine->scene().find("Canvas/TapPlay");
+        ASSERT_TRUE(prompt);
+        EXPECT_EQ(prompt->getComponent<UiText>()->text, c.prompt ? c.prompt : "TAP TO PLAY");
+        EXPECT_EQ(scaleOf("Canvas/TapPlay"), c.prompt ? 1 : 0);
+        EXPECT_EQ(scaleOf("Canvas/Hint0"), c.prompt ? 0 : 1);
+        EXPECT_EQ(scaleOf("Canvas/Hint2"), 0);
+        EXPECT_EQ(scaleOf("Canvas/CancelButton"), 0) << "in-play buttons wait for the first tap";
+        EXPECT_EQ(scaleOf("Canvas/RestartButton"), 0);
+    }
+}
+
+// The start tap lands on the surface before the run starts: even when it is aimed at an
+// enemy and starts the run, it binds no rope end.
+TEST_F(StartScreen, TheStartTapFiresNoRope) {
+    play(3, 6);
+    GameObject* head = nullptr;
+    for (GameObject* o : engine->scene().findAllWithTag("Energy"))
+        if (o->name() == "Head") head = o;
+    ASSERT_TRUE(head);
+    Vec3 p = Camera::main()->worldToScreenPoint(head->transform().position());
+    tap({p.x, p.y});
+    EXPECT_TRUE(web()._Shot);
+    EXPECT_EQ(web()._IntSub, 0);
+    EXPECT_EQ(head->name(), "Head") << "no headshot either";
+    seconds(0.5);
+    EXPECT_FALSE(web()._ShootPool[0]._LR->visible());
+}
+
+TEST_F(StartScreen, MenuButtonsTakeTheirTapsWithoutStartingTheLevel) {
+    play(3, 6);
+    for (const char* name : {"Canvas/ShopButton", "Canvas/MissionButton", "Canvas/DailyButton"}) {
+        GameObject* button = engine->scene().find(name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(engine->service<UiSystem>()->click(*button)) << name;
+    }
+    EXPECT_FALSE(screen()._event);
+    EXPECT_EQ(screen()._Count, 0);
+    EXPECT_EQ(moves, 0);
+    seconds(0.5);
+    EXPECT_EQ(scaleOf("Canvas/ShopButton"), 1) << "the punch settles back";
+}
+
+// Scripted runs press the prompt by name, hidden or not, until the run starts.
+TEST_F(StartScreen, ClickingThePromptByNameStartsTheLevelLikeATap) {
+    play(1, 1);
+    GameObject* prompt = engine->scene().find("Canvas/TapPlay");
+    ASSERT_TRUE(prompt);
+    UiSystem& ui = *engine->service<UiSystem>();
+    EXPECT_TRUE(ui.click(*prompt));
+    EXPECT_TRUE(screen()._event);
+    EXPECT_EQ(moves, 0);
+    EXPECT_TRUE(ui.click(*prompt));
+    EXPECT_EQ(moves, 1);
+    EXPECT_TRUE(web()._Shot);
+}
+
+}  // namespace
