@@ -42,6 +42,21 @@ for _p in PROPS:
 
 missing = set()  # templates a stand-in took the place of
 
+# The walking lane: the player walks on along x = 0 once a stop is clear, and bodies lying on
+# the course can nudge it sideways, so nothing solid stands within this of the centre line.
+LANE_HALF = 1.25
+# Footprints on the floor (width along x, depth along z, before turning), for the lane and
+# overlap checks. Enemies, crates and blocks are sized where they are made.
+FOOTPRINTS = {"Wall": (3.0, 0.4), "BoomWall": (5.0, 0.4), "Box": (1.0, 1.0), "TNT": (0.8, 0.6),
+              "TNTFire": (0.55, 0.55), "Barrel": (0.84, 0.84), "Fan": (2.4, 2.4), "Hostage": (0.7, 0.5),
+              "Crate": (0.96, 0.96), "Enemy": (0.7, 0.6), "Gunner": (0.7, 0.6), "Boss": (1.1, 1.0)}
+LOW_PIECES = {"Fan": 0.9}  # low housings may come closer to the lane
+NOT_SOLID = {"ForceBack", "ActivatorFloor"}  # triggers and floor pieces
+
+
+class LayoutError(ValueError):
+    pass
+
 
 def have(kind):
     return os.path.exists(os.path.join(CONTENT, TEMPLATES[kind]))
@@ -201,9 +216,10 @@ def stop_trigger():
             "components": [{"type": "BoxCollider", "size": TRIGGER_SIZE, "isTrigger": True}]}
 
 
-def crate(name, pos, rot=0):
-    """A loose crate to yank enemies into (not breakable: that is the Box prop)."""
-    o = {"name": name, "tag": "Dinamic", "layer": LAYER_PROP, "position": vec(pos[0], 0.48, pos[1]),
+def crate(name, pos, rot=0, lift=0.0):
+    """A loose crate to yank enemies into (not breakable: that is the Box prop); `lift` stacks it
+    on whatever stands below."""
+    o = {"name": name, "tag": "Dinamic", "layer": LAYER_PROP, "position": vec(pos[0], 0.48 + lift, pos[1]),
          "components": [{"type": "Rigidbody", "mass": 2}, {"type": "BoxCollider", "size": [0.96, 0.96, 0.96]},
                         renderer("meshes/Crate.json")]}
     if rot:
@@ -224,7 +240,7 @@ def prop(kind, name, pos, mats, rot=0):
     missing.add(kind)
     x, z = pos
     if kind in ("Wall", "BoomWall"):
-        return [block(name, pos, (1.6, 2.0, 0.4), mats, rot)]
+        return [block(name, pos, (FOOTPRINTS[kind][0], 2.5, 0.4), mats, rot)]
     if kind == "Box":
         return [crate(name, pos, rot)]
     if kind in ("TNT", "TNTFire", "Barrel"):
@@ -243,7 +259,9 @@ def enemy(kind, name, pos, lift=0.0):
 def stop(name, z, pieces, mats):
     """A stop at course position z: the trigger, then its pieces, each (kind, x, z[, turn[, lift]])
     with z relative to the trigger. Kinds: Enemy, Gunner, Boss (lift: standing on a platform),
-    Crate, Block:WxHxD (a wall-coloured block), Platform:WxHxD (an edge-coloured one), or a prop."""
+    Crate (lift: stacked), Block:WxHxD (a wall-coloured block), Platform:WxHxD (an edge-coloured
+    one), or a prop (a turn of 90 sets a wall along the course's side)."""
+    check_layout(name, pieces)
     children = [stop_trigger()]
     counts = {}
     for p in pieces:
@@ -256,7 +274,7 @@ def stop(name, z, pieces, mats):
         if base in ("Enemy", "Gunner", "Boss"):
             children.append(enemy(base, pname, (x, dz), lift))
         elif base == "Crate":
-            children.append(crate(pname, (x, dz), rot))
+            children.append(crate(pname, (x, dz), rot, lift))
         elif base in ("Block", "Platform"):
             size = [float(v) for v in kind.split(":")[1].split("x")]
             role = "Wall" if base == "Block" else "Edge"
@@ -264,6 +282,42 @@ def stop(name, z, pieces, mats):
         else:
             children.extend(prop(base, pname, (x, dz), mats, rot))
     return {"name": name, "position": vec(0, 0, z), "children": children}
+
+
+def footprint(kind, turn):
+    """(half width along x, half depth along z) of a piece on the floor."""
+    base = kind.split(":")[0]
+    if base in ("Block", "Platform"):
+        w, _, d = [float(v) for v in kind.split(":")[1].split("x")]
+    else:
+        w, d = FOOTPRINTS[base]
+    if round(turn) % 180 == 90:
+        w, d = d, w
+    return w / 2, d / 2
+
+
+def check_layout(stop_name, pieces):
+    """Nothing solid in the walking lane; no two pieces on the same spot (an enemy may stand on a
+    platform)."""
+    rects = []
+    for p in pieces:
+        kind, x, z = p[0], p[1], p[2]
+        turn = p[3] if len(p) > 3 else 0
+        lift = p[4] if len(p) > 4 else 0.0
+        base = kind.split(":")[0]
+        if base in NOT_SOLID:
+            continue
+        hw, hd = footprint(kind, turn)
+        enemy_kind = base in ("Enemy", "Gunner", "Boss")
+        if not enemy_kind and abs(x) - hw < LOW_PIECES.get(base, LANE_HALF) - 1e-6:
+            raise LayoutError("%s: %s at x %.2f reaches into the walking lane" % (stop_name, kind, x))
+        rects.append((kind, x - hw, x + hw, z - hd, z + hd, lift, enemy_kind))
+    for i, a in enumerate(rects):
+        for b in rects[i + 1:]:
+            apart = a[2] <= b[1] or b[2] <= a[1] or a[4] <= b[3] or b[4] <= a[3]
+            stacked = a[5] != b[5]  # one stands on the other
+            if not apart and not stacked:
+                raise LayoutError("%s: %s and %s overlap" % (stop_name, a[0], b[0]))
 
 
 # ---- The finish ----------------------------------------------------------------------------

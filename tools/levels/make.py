@@ -33,7 +33,10 @@ def build(index, desc):
     stops, z = [], FIRST_STOP
     for i, pieces in enumerate(groups):
         label = "BossStop" if desc.get("boss") and i == len(groups) - 1 else "Stop%d" % (i + 1)
-        stops.append(blocks.stop(label, z, pieces, mats))
+        try:
+            stops.append(blocks.stop(label, z, pieces, mats))
+        except blocks.LayoutError as e:
+            sys.exit("%s: %s" % (name, e))
         z += STOP_GAP
     finish_z = z - STOP_GAP + FINISH_AFTER_LAST
     length = finish_z + blocks.FINISH_RUNOUT
