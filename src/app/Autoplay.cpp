@@ -371,7 +371,7 @@ void Autoplay::beginFrame(Engine& engine) {
     if (handleFail(engine) || handleFinish(engine)) return;
     if (onStartScreen(engine)) return;
     bool stop = atStop(engine);
-    if (stop) playStop(engine);
+    play(engine, stop);
     logStatus(engine, stop);
 }
 
@@ -593,11 +593,21 @@ std::optional<ShotPlan> choosePlan(const AimView& view, const std::vector<EnemyV
         auto triedWith = [&](const void* key) { return tries ? tries(target->root, key) : 0; };
         std::vector<AnchorView> anchors = anchorOrder(*target, enemies, surfaces, player, s, triedWith);
         if (oneTap) {
-            // One tap finds its own second end; a barrel beside the enemy is simply shot.
+            // One tap finds its own second end: a barrel beside the enemy is simply shot, and a
+            // wall struck first ropes the enemy near it into the wall.
             for (const AnchorView& a : anchors)
                 if (a.kind == AnchorView::Kind::Barrel && triedWith(anchorKey(a)) == 0)
                     if (auto barrel = firstAim(view, a.colliders, eye))
                         return ShotPlan{target->root, *barrel, {}, anchorKey(a), a.kind};
+            for (const AnchorView& a : anchors) {
+                bool wall =
+                    a.kind == AnchorView::Kind::Surface && a.colliders[0]->gameObject().compareTag("Static");
+                if (!wall || triedWith(anchorKey(a)) >= s.oneTapWallTries ||
+                    distance(a.position, target->position) > s.oneTapWallReach)
+                    continue;
+                if (auto aim = firstAim(view, a.colliders, target->position))
+                    return ShotPlan{target->root, *aim, {}, anchorKey(a), a.kind};
+            }
             if (auto first = firstAim(view, target->parts, eye))
                 return ShotPlan{target->root, *first, {}, nullptr, AnchorView::Kind::Surface};
             continue;
@@ -611,15 +621,35 @@ std::optional<ShotPlan> choosePlan(const AimView& view, const std::vector<EnemyV
     return std::nullopt;
 }
 
-void Autoplay::playStop(Engine& engine) {
+ShooterState shooterState(bool shot, int sub, bool busy, bool oneTap) {
+    if (!shot || busy) return ShooterState::Busy;
+    // One tap starts every shot afresh; two taps wait with one end held.
+    if (oneTap || sub == 0) return ShooterState::Ready;
+    return ShooterState::WaitingForSecond;
+}
+
+ShooterState Autoplay::shooter(Engine& engine) const {
+    ShootWeb* w = ShootWeb::instance.get();
+    if (!w) return ShooterState::Busy;
+    return shooterState(w->_Shot, w->_IntSub, w->ShootActivReset, record(engine)._Shooting == 1);
+}
+
+// A shot in progress goes on wherever the player is; new shots start only at a stop, and a
+// first end left waiting outside one is let go.
+void Autoplay::play(Engine& engine, bool stop) {
     if (shot_ != Shot::Idle) {
         advanceShot(engine);
         return;
     }
     if (now(engine) < nextLook_) return;
     nextLook_ = now(engine) + settings_.decideEvery;
-    ShootWeb* w = ShootWeb::instance.get();
-    if (w && w->_Shot && w->_IntSub == 0 && !w->ShootActivReset) startPair(engine);
+    ShooterState state = shooter(engine);
+    if (state == ShooterState::WaitingForSecond) {
+        log::info("autoplay: letting go of a first end left waiting");
+        pressNow(engine, "Canvas/CancelButton");
+    } else if (stop && state == ShooterState::Ready) {
+        startPair(engine);
+    }
 }
 
 bool Autoplay::startPair(Engine& engine) {
@@ -680,26 +710,23 @@ void Autoplay::fireSecond(Engine& engine) {
 }
 
 void Autoplay::advanceShot(Engine& engine) {
-    ShootWeb* w = ShootWeb::instance.get();
-    if (!w) {
-        shot_ = Shot::Idle;
-        return;
-    }
     double t = now(engine);
-    bool readyForFirst = w->_Shot && w->_IntSub == 0 && !w->ShootActivReset;
+    ShooterState state = shooter(engine);
+    // Right after a tap the shooter has not moved on yet.
+    bool settledAfterTap = t - shotSince_ > 2 * settings_.decideEvery;
     switch (shot_) {
         case Shot::FirstFlying:
-            if (w->_Shot && w->_IntSub == 1 && !w->ShootActivReset) {
+            if (state == ShooterState::WaitingForSecond) {
                 fireSecond(engine);
                 return;
             }
-            if (readyForFirst && t - shotSince_ > 2 * settings_.decideEvery) {
+            if (state == ShooterState::Ready && settledAfterTap) {
                 shot_ = Shot::Idle;  // the tap anchored nothing
                 return;
             }
             break;
         case Shot::SecondFlying:
-            if (readyForFirst && t - shotSince_ > 2 * settings_.decideEvery) {
+            if (state == ShooterState::Ready && settledAfterTap) {
                 shot_ = Shot::Settling;
                 shotSince_ = t;
                 return;
@@ -717,8 +744,7 @@ void Autoplay::advanceShot(Engine& engine) {
 // Lets go of a half-made rope with the player's cancel button, then looks again.
 void Autoplay::cancelShot(Engine& engine) {
     log::info("autoplay: the shot made no progress; trying another pair");
-    ShootWeb* w = ShootWeb::instance.get();
-    if (w && w->_IntSub == 1 && w->_Shot) pressNow(engine, "Canvas/CancelButton");
+    if (shooter(engine) == ShooterState::WaitingForSecond) pressNow(engine, "Canvas/CancelButton");
     shot_ = Shot::Idle;
     nextLook_ = now(engine) + settings_.decideEvery;
 }

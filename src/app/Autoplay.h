@@ -49,7 +49,11 @@ struct AutoplaySettings {
     float floorClearance = 0.3f;    // a surface whose top lies below pelvis + this is floor
     float nearSidePenalty = 6;      // anchors between the player and the enemy are poor
     float triedPenalty = 4;         // per earlier try of the same pair
-    float statusEvery = 1;          // seconds between --verbose status lines
+    // One tap: a wall this close to the enemy is struck first (the shooter then looks for an
+    // enemy part around the struck point), this many times before the enemy itself is tried.
+    float oneTapWallReach = 6;
+    int oneTapWallTries = 2;
+    float statusEvery = 1;  // seconds between --verbose status lines
 };
 
 enum class LevelKind { Normal, Bonus, Boss, Tutorial };
@@ -154,11 +158,16 @@ struct ShotPlan {
 };
 // Targets in targetOrder, each with its best aimable second end; `tries(enemy, anchorKey)`
 // counts earlier tries of a pair. One tap (bonus levels) shoots a barrel beside the target
-// once, else the target itself.
+// once, then a wall beside it (the shooter ropes the nearby enemy into it), else the target.
 std::optional<ShotPlan> choosePlan(const AimView& view, const std::vector<EnemyView>& enemies,
                                    const std::vector<Collider*>& surfaces, Vec3 player, bool oneTap,
                                    const AutoplaySettings& s,
                                    const std::function<int(const GameObject*, const void*)>& tries = {});
+
+// What the shooter is ready for, from its shot state (_Shot, _IntSub, ShootActivReset) and the
+// pipeline (one tap on bonus levels).
+enum class ShooterState { Ready, WaitingForSecond, Busy };
+ShooterState shooterState(bool shot, int sub, bool busy, bool oneTap);
 
 // ---- the bot ----------------------------------------------------------------------------
 
@@ -201,7 +210,8 @@ class Autoplay : public Service {
     bool atStop(Engine& engine) const;
     bool handleFinish(Engine& engine);
     bool handleFail(Engine& engine);
-    void playStop(Engine& engine);
+    ShooterState shooter(Engine& engine) const;
+    void play(Engine& engine, bool stop);
     bool startPair(Engine& engine);
     void fireSecond(Engine& engine);
     void advanceShot(Engine& engine);

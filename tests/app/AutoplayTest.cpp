@@ -139,7 +139,7 @@ TEST_F(AutoplayChoice, AnOccludedHeadIsRejectedByTheShootersCastAndTheChestIsAim
 }
 
 // Two taps: the head, then a wall behind. One tap (bonus levels): a barrel beside the enemy
-// is shot once, after that the enemy itself.
+// is shot once, then the wall behind it, then the enemy itself.
 TEST_F(AutoplayChoice, APlanAimsTheTargetWithAnAnchorOrABarrelForOneTap) {
     floor(0);
     GameObject* wall = surface("Wall", {0, 1, 11}, {4, 2, 0.3f});
@@ -157,10 +157,37 @@ TEST_F(AutoplayChoice, APlanAimsTheTargetWithAnAnchorOrABarrelForOneTap) {
     ASSERT_TRUE(one);
     EXPECT_EQ(one->first.collider.get(), collider(barrel));
     EXPECT_TRUE(one->second.empty()) << "one tap finds its own second end";
-    auto barrelTried = [&](const GameObject*, const void* key) { return key == collider(barrel) ? 1 : 0; };
-    std::optional<ShotPlan> again = choosePlan(view, {e}, surfaces, player, true, settings, barrelTried);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->first.collider.get(), e.parts[0]);
+    // Then a wall beside the enemy (the shooter ropes the nearest enemy part into it), and once
+    // that has failed twice, the enemy itself.
+    int wallTries = 0;
+    auto tried = [&](const GameObject*, const void* key) {
+        return key == collider(barrel) ? 1 : key == collider(wall) ? wallTries : 0;
+    };
+    std::optional<ShotPlan> next = choosePlan(view, {e}, surfaces, player, true, settings, tried);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->first.collider.get(), collider(wall));
+    wallTries = settings.oneTapWallTries;
+    next = choosePlan(view, {e}, surfaces, player, true, settings, tried);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->first.collider.get(), e.parts[0]);
+}
+
+// The shooter's own flags say when the next tap counts. One tap leaves _IntSub at 1 after a
+// shot whose search found nothing; that is still ready, not a first end waiting.
+TEST(AutoplayShooter, ReadinessComesFromTheShotFlagsAndThePipeline) {
+    struct Case {
+        bool shot;
+        int sub;
+        bool busy, oneTap;
+        ShooterState expected;
+    } cases[] = {
+        {true, 0, false, false, ShooterState::Ready}, {true, 1, false, false, ShooterState::WaitingForSecond},
+        {false, 1, true, false, ShooterState::Busy},  {true, 1, true, false, ShooterState::Busy},
+        {true, 1, false, true, ShooterState::Ready},  {false, 0, true, true, ShooterState::Busy},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shooterState(c.shot, c.sub, c.busy, c.oneTap), c.expected)
+            << "shot " << c.shot << " sub " << c.sub << " busy " << c.busy << " one tap " << c.oneTap;
 }
 
 }  // namespace
