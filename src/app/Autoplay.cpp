@@ -135,7 +135,7 @@ std::string formatResult(const LevelResult& r) {
                   "autoplay %d: level %d %s %s %.1f s, %d knock-outs, %d headshots, %d coins", r.index,
                   r.level, levelKindName(r.kind), r.won ? "won" : "lost", r.seconds, r.knockOuts, r.headshots,
                   r.coins);
-    return line;
+    return r.reason.empty() ? std::string(line) : std::string(line) + " (" + r.reason + ")";
 }
 
 // ---- reading the scene ------------------------------------------------------------------
@@ -360,9 +360,9 @@ void Autoplay::beginFrame(Engine& engine) {
     if (current && (!inLevel_ || manager_.get() != &gm->gameObject())) beginLevel(engine);
     if (!inLevel_ || !gm || done()) return;
     sampleCounters(engine);
-    if (now(engine) - levelStart_ > settings_.levelTimeout) {
-        // Stuck: count the level lost and start it again.
-        log::info("autoplay: the level ran out of time");
+    if (const char* why = givingUp(engine)) {
+        // Count the level lost and start it again.
+        current_.reason = why;
         endLevel(engine, false);
         abandoned_ = gm;
         nextRestart_ = now(engine);
@@ -373,6 +373,24 @@ void Autoplay::beginFrame(Engine& engine) {
     bool stop = atStop(engine);
     play(engine, stop);
     logStatus(engine, stop);
+}
+
+// Why the level cannot go on, if it cannot: it ran out of time, or the player has been
+// walking without getting anywhere.
+const char* Autoplay::givingUp(Engine& engine) {
+    double t = now(engine);
+    if (t - levelStart_ > settings_.levelTimeout) return "out of time";
+    MovingPlayer* mover = engine.scene().findObjectOfType<MovingPlayer>();
+    if (!mover || mover->_Speed <= 0 || finishSeen_) {
+        walkSince_ = t;
+        return nullptr;
+    }
+    float z = mover->transform().position().z;
+    if (z > furthestZ_ + settings_.stuckDistance) {
+        furthestZ_ = z;
+        walkSince_ = t;
+    }
+    return t - walkSince_ > settings_.stuckAfter ? "the player stopped moving" : nullptr;
 }
 
 // A level given up on is restarted with the play screen's restart button, or the fail
@@ -391,11 +409,11 @@ void Autoplay::logStatus(Engine& engine, bool stop) {
     ShootWeb* w = ShootWeb::instance.get();
     char line[200];
     std::snprintf(line, sizeof line,
-                  "autoplay: t %.1f, player x %.2f z %.1f speed %.1f, %s, %zu enemies standing, shot %d/%d",
+                  "autoplay: t %.1f, player x %.2f z %.1f speed %.1f, %s, %zu enemies standing, shot %d/%d%s",
                   now(engine) - levelStart_, mover ? mover->transform().position().x : 0.0f,
                   mover ? mover->transform().position().z : 0.0f, mover ? mover->_Speed : 0.0f,
                   stop ? "at a stop" : "walking", standingEnemies(engine.scene()).size(),
-                  w ? int(w->_Shot) : -1, w ? w->_IntSub : -1);
+                  w ? int(w->_Shot) : -1, w ? w->_IntSub : -1, finishSeen_ ? ", finish screen" : "");
     log::info(line);
 }
 
@@ -419,7 +437,9 @@ void Autoplay::beginLevel(Engine& engine) {
     failSeen_ = finishSeen_ = false;
     failSince_ = -1;
     nextLook_ = levelStart_ + settings_.startTapDelay;
-    nextStatus_ = levelStart_;  // the tap surface arms after the load
+    nextStatus_ = levelStart_;
+    walkSince_ = levelStart_;
+    furthestZ_ = -1e9f;  // the tap surface arms after the load
     startTapAt_ = levelStart_ + settings_.startTapDelay;
     readySince_.clear();
     pressed_.clear();
@@ -453,7 +473,9 @@ void Autoplay::sceneUnloading(Engine& engine, Scene& scene) {
     sampleCounters(engine);
     PlayerSo& p = record(engine);
     bool advanced = p._LevelProgress > levelProgressAtStart_ || p._TutorialLevel > tutorialAtStart_;
-    endLevel(engine, advanced && !failSeen_);
+    bool won = advanced && !failSeen_;
+    if (!won) current_.reason = failSeen_ ? "the level failed" : "left before the finish";
+    endLevel(engine, won);
 }
 
 // ---- screens ----------------------------------------------------------------------------
@@ -511,9 +533,9 @@ bool Autoplay::handleFail(Engine& engine) {
 }
 
 bool Autoplay::handleFinish(Engine& engine) {
+    GameManager* gm = GameManager::instance.get();
     GameObject* canvas = engine.find("SuccessCanvas");
-    Canvas* c = canvas ? canvas->getComponent<Canvas>() : nullptr;
-    if (!c || !c->enabled()) return false;
+    if (!gm || !gm->_FinishWas || !canvas) return false;
     finishSeen_ = true;
     // Odd levels of the run take the multiplied award and decline the gun; even ones the reverse.
     bool takeX = current_.index % 2 == 1;

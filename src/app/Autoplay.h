@@ -36,7 +36,9 @@ struct AutoplaySettings {
     float settleAfterRope = 1.0f;  // after a rope completes, before the next shot
     float stallAfter = 3.5f;       // a shot that shows no progress this long is cancelled
     float levelTimeout = 180;      // a level still running after this is counted lost and restarted
-    float startTapDelay = 0.6f;    // after the level loads, before the start screen's tap
+    // A player walking this long without getting this much further is stuck: lost, restarted.
+    float stuckAfter = 15, stuckDistance = 0.3f;
+    float startTapDelay = 0.6f;  // after the level loads, before the start screen's tap
     // Where on the start screen to tap, as shares of the screen height (the first that reaches
     // the tap surface).
     std::vector<float> startTapHeights{0.5f, 0.62f, 0.38f, 0.75f};
@@ -66,6 +68,7 @@ struct LevelResult {
     bool won = false;
     double seconds = 0;  // game time
     int knockOuts = 0, headshots = 0, coins = 0;
+    std::string reason;  // why a lost level was lost
 };
 std::string formatResult(const LevelResult& r);
 
@@ -206,6 +209,7 @@ class Autoplay : public Service {
     void sampleCounters(Engine& engine);
     void logStatus(Engine& engine, bool stop);
     void restartAbandoned(Engine& engine);
+    const char* givingUp(Engine& engine);
     bool onStartScreen(Engine& engine);
     bool atStop(Engine& engine) const;
     bool handleFinish(Engine& engine);
@@ -232,6 +236,8 @@ class Autoplay : public Service {
     Ref<GameObject> manager_;     // the scene's GameManager object
     Ref<GameManager> abandoned_;  // a level given up on, waiting for its restart
     double nextRestart_ = 0;
+    double walkSince_ = 0;  // when the player last got further while walking
+    float furthestZ_ = 0;
     LevelResult current_;
     double levelStart_ = 0;
     int moneyAtStart_ = 0, levelProgressAtStart_ = 0, tutorialAtStart_ = 0;
