@@ -35,11 +35,10 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     Sequence& s = *seq;
     byId_[s.id] = &s;
     sequences_.push_back(std::move(seq));
-    resume(s);
-    if (!s.root) {  // finished or failed before its first wait
-        return {};
-    }
-    return {this, s.id};
+    uint64_t id = s.id;
+    resume(s);                    // may finish the sequence and free it
+    if (!running(id)) return {};  // finished or failed before its first wait
+    return {this, id};
 }
 
 void RoutineScheduler::resume(Sequence& s) {

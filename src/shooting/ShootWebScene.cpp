@@ -59,6 +59,8 @@ void ShootWeb::readRecord() {
 }
 
 void ShootWeb::Tap(Vec2 screenPoint) {
+    // Before play starts (the start screen holds the web) a tap throws nothing at all.
+    if (!_Shot && _IntSub == 0 && !ShootActivReset) return;
     if (_PlayerSO && _PlayerSO->_Shooting == 1)
         RayShoot(screenPoint);
     else

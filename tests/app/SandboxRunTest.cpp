@@ -9,15 +9,16 @@ using namespace snap::test;
 
 namespace {
 
-// The core of play, end to end: tap an enemy, tap the wall beside it, and the rope yanks it
-// into the wall hard enough to knock it out.
+// The core of play, end to end: two taps through the start screen, then tap an enemy, tap the
+// wall beside it, and the rope yanks it into the wall hard enough to knock it out.
 TEST(SandboxRun, AnEnemyRopedToAWallIsKnockedOutAndBurstsIntoDollars) {
     TempDir dir;
     std::ofstream(dir.path / "script.json") << R"([
-        {"t": 2.6, "tap_object": "Sandbox/Stop1/Enemy1/Pelvis/Chest"},
-        {"t": 3.4, "tap_object": "Sandbox/Stop1/WallL"}])";
+        {"t": 2.6, "tap": [540, 1700]}, {"t": 2.7, "tap": [540, 1700]},
+        {"t": 2.9, "tap_object": "Sandbox/Stop1/Enemy1/Pelvis/Chest"},
+        {"t": 3.7, "tap_object": "Sandbox/Stop1/WallL"}])";
     GameRun run = runGame(
-        "--headless --level sandbox --seed 5 --script script.json --quit-after 4.5 --dump-state s.json",
+        "--headless --level sandbox --seed 5 --script script.json --quit-after 4.8 --dump-state s.json",
         dir.path);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     nlohmann::json s = readJsonFile(dir.path / "s.json");

@@ -34,6 +34,10 @@ class Stepper : public Component {
         co_await inner();
         marks.push_back(2);
     }
+    Routine markAtOnce() {
+        marks.push_back(3);
+        co_return;
+    }
 };
 
 class Routines : public EngineTest {
@@ -83,6 +87,14 @@ TEST_F(Routines, NextFrameAndWaitUntil) {
     stepper->flag = true;
     frames(1);
     EXPECT_EQ(stepper->marks.size(), 2u);
+}
+
+// A sequence with no wait runs to its end inside the start call and leaves a dead handle.
+TEST_F(Routines, ASequenceWithoutAWaitEndsInsideItsStart) {
+    RoutineHandle h = stepper->startRoutine(stepper->markAtOnce());
+    EXPECT_EQ(stepper->marks, (std::vector<int64_t>{3}));
+    EXPECT_FALSE(h.running());
+    frames(2);
 }
 
 TEST_F(Routines, NestedRoutineRunsToItsEndFirst) {

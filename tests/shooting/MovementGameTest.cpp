@@ -1,18 +1,22 @@
 // The player as the real game scene and the sandbox course build it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
 #include "enemies/EnemySC.h"
 #include "platform/Collider.h"
 #include "platform/Content.h"
 #include "platform/Input.h"
+#include "platform/RenderTestSupport.h"
 #include "platform/Rigidbody.h"
 #include "platform/UiSystem.h"
 #include "shooting/CheckMoveContinue.h"
 #include "shooting/MoverCheck.h"
 #include "shooting/MovingPlayer.h"
 #include "shooting/PlayerDamage.h"
+#include "shooting/ScreenSC.h"
 #include "support/GameFixture.h"
 #include "support/RunGame.h"
 
@@ -143,6 +147,35 @@ TEST(MovementSandbox, TheFirstStopWakesTheFirstGroupAndNotTheBoss) {
     EXPECT_LT(enemy, 11.0) << "ran from its platform (z 12.4) toward the player";
     EXPECT_NEAR(boss, 26.0, 0.2);
     EXPECT_NEAR(player, 3.6, 1.5) << "nothing started play, so the player stays at the stop";
+}
+
+// Space on a phone-sized screen saves numbered pictures into that size's folder of the data
+// folder, and only there.
+TEST(MovementCapturePicture, SpaceOnAStoreSizedScreenSavesNumberedPicturesIntoItsFolder) {
+    std::string why;
+    Window* window = snap::test::sharedTestWindow(why);
+    if (!window) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here: " << why;
+    TempDir dir;
+    EngineConfig config = snap::test::testConfig();
+    config.dataDir = dir.path;
+    Engine engine{config};
+    RendererSettings rs;  // the picture's size is the screen's
+    rs.width = 1242;
+    rs.height = 2688;
+    rs.presentToWindow = false;
+    Renderer& renderer = engine.addService<Renderer>(*window, rs);
+    Input& input = engine.addService<Input>();
+    auto record = std::make_shared<PlayerSo>();
+    engine.scene().createObject("DevCapture")->addComponent<ScreenSC>()->_PlaySO = record;
+    for (int i = 0; i < 2; ++i) {
+        renderer.drawNow(engine);
+        input.pushKey("Space");
+        engine.frame(1 / 60.0f);
+    }
+    EXPECT_EQ(record->Screen, 2);
+    for (const char* file : {"screen/XS/0.png", "screen/XS/1.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir.path / file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "screen/IPAD"));
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ class ShooterInGame : public ::testing::Test {
         record->_Level = level;
         engine->loadSceneNow(1);
         seconds(0.5);
+        web()._Shot = true;  // past the start screen, which holds the web until play starts
     }
     ShootWeb& web() { return *ShootWeb::instance; }
     Vec2 screenOf(const GameObject& o) {
