@@ -34,7 +34,11 @@ void MoneyCollect::OnTriggerEnter(Collider& other) {
     Rigidbody* body = other.attachedRigidbody();
     GameObject& dollar = body ? body->gameObject() : other.gameObject();
     if (!dollar.compareTag("Dollar")) return;
-    startRoutine(Collect(&dollar));
+    // Only a sequence that waits is started: one that ends before its first wait must not.
+    if (playerStands())
+        startRoutine(WaitThenFly(&dollar));
+    else
+        fly(dollar);
 }
 
 bool MoneyCollect::playerStands() {
@@ -51,8 +55,8 @@ Transform& MoneyCollect::target() const {
     return t ? t->transform() : transform();
 }
 
-Routine MoneyCollect::Collect(Ref<GameObject> dollar) {
-    if (playerStands()) co_await waitSeconds(settings.standingWait);
+Routine MoneyCollect::WaitThenFly(Ref<GameObject> dollar) {
+    co_await waitSeconds(settings.standingWait);
     if (GameObject* d = dollar.get()) fly(*d);
 }
 

@@ -34,7 +34,7 @@ class MoneyCollect : public Component {
     void OnTriggerEnter(Collider& other) override;
 
   private:
-    Routine Collect(Ref<GameObject> dollar);
+    Routine WaitThenFly(Ref<GameObject> dollar);
     void fly(GameObject& dollar);
     Transform& target() const;
     static bool playerStands();

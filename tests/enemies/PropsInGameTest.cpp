@@ -131,7 +131,7 @@ TEST_F(PropsInGame, EveryNewRopeStartsANewMultiKillCount) {
     MultyKill_SC* mk = gm()._MultKill.get();
     ASSERT_TRUE(mk);
     mk->_KillInt = 3;
-    press(floorPoint(0.5f, 6));
+    press(floorPoint(1.5f, 6));
     EXPECT_EQ(mk->_KillInt, 0);
 }
 
