@@ -237,7 +237,8 @@ void FinishSC::showFinishScreen() {
     PlayerSo* p = player();
     if (g && _SuceButX2) g->_Chec_RV_Has(_SuceButX2->getComponent<UiImage>(), _HasRV, _NotHasRV);
     if (Level_progress* bar = Level_progress::instance.get())
-        for (Ref<UiText>* caption : {&bar->_LevelName, &bar->_LevelBonusName, &bar->_LevelBossName})
+        for (Ref<UiText>* caption :
+             {&bar->_LevelName, &bar->_LevelBonusName, &bar->_LevelBossName, &bar->_LevelTutorialName})
             scaleTo(*caption, 0, S::kCaptionHideTime, Ease::Linear);
     LevelCompl();
     _WinWas = true;
@@ -498,6 +499,8 @@ Vec3 FinishSC::coinTargetLocal(const UiImage& coin) const {
 // ---- The chest room invitation ----
 
 void FinishSC::OpenChestRoom() {
+    if (chestRoomOpened_) return;
+    chestRoomOpened_ = true;
     GameManager* g = gm();
     sound(&SoundFX::_Rope);
     scaleTo(_PoolCoin, 0, S::kPanelHideTime, Ease::InCubic);

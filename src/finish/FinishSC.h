@@ -141,6 +141,7 @@ class FinishSC : public Component {
     bool enterChestRoom();
 
     bool finishRunning_ = false;
+    bool chestRoomOpened_ = false;
 };
 
 }  // namespace snap

@@ -33,6 +33,28 @@ TEST_F(FinishTemplates, TheFinishLineCarriesWhatLevelsAndThePlayerLookFor) {
     EXPECT_EQ(scene().findAllWithTag("Static").size(), 1u) << "the arch takes web anchors";
 }
 
+// The player's finish sensor is a kinematic body on the Anchor layer riding inside the player.
+TEST_F(FinishTemplates, TheLineSeesThePlayersSensorPass) {
+    place("FinishLine");
+    auto* line = scene().find("FinishMain")->getComponent<FinishActivator>();
+    GameObject* sensor = scene().createObject("StopSensor");
+    sensor->setTag("Finish");
+    sensor->setLayer(14);
+    sensor->transform().setPosition({0, 1, 30});
+    auto* body = sensor->addComponent<Rigidbody>();
+    body->setIsKinematic(true);
+    sensor->addComponent<BoxCollider>()->setSize({0.3f, 0.6f, 0.3f});
+    steps(5);
+    EXPECT_FALSE(line->_FinBool);
+    for (int i = 0; i < 100; ++i) {
+        sensor->transform().setPosition({0, 1, 30 + i * 0.2f});
+        steps(1);
+    }
+    EXPECT_TRUE(line->_FinBool);
+    EXPECT_EQ(scene().find("FinishLine/Banner")->transform().localScale(), Vec3::one())
+        << "the banner pops up";
+}
+
 TEST_F(FinishTemplates, TheKeyFloatsWhereTheWebCanReachIt) {
     GameObject* key = place("Key");
     EXPECT_EQ(key->tag(), "Key");
