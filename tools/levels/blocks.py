@@ -233,10 +233,17 @@ def block(name, pos, size, mats, rot=0, role="Wall"):
     return solid(name, (pos[0], h / 2, pos[1]), size, mats[role], rot=rot)
 
 
+# Props that take the level's colours: their renderer's sub-mesh slots, by material role.
+TINTED = {"Wall": ["Wall", "Edge"]}
+
+
 def prop(kind, name, pos, mats, rot=0):
     """A prop template at (x, z) on the floor, or its stand-in while the template is missing."""
     if have(kind):
-        return [instance(kind, name, (pos[0], 0, pos[1]), rot=rot)]
+        o = instance(kind, name, (pos[0], 0, pos[1]), rot=rot)
+        if kind in TINTED:
+            o["overrides"] = [{"type": "MeshRenderer", "materials": [mats[r] for r in TINTED[kind]]}]
+        return [o]
     missing.add(kind)
     x, z = pos
     if kind in ("Wall", "BoomWall"):
