@@ -233,10 +233,17 @@ def block(name, pos, size, mats, rot=0, role="Wall"):
     return solid(name, (pos[0], h / 2, pos[1]), size, mats[role], rot=rot)
 
 
+# Props that take the level's colours: their renderer's sub-mesh slots, by material role.
+TINTED = {"Wall": ["Wall", "Edge"]}
+
+
 def prop(kind, name, pos, mats, rot=0):
     """A prop template at (x, z) on the floor, or its stand-in while the template is missing."""
     if have(kind):
-        return [instance(kind, name, (pos[0], 0, pos[1]), rot=rot)]
+        o = instance(kind, name, (pos[0], 0, pos[1]), rot=rot)
+        if kind in TINTED:
+            o["overrides"] = [{"type": "MeshRenderer", "materials": [mats[r] for r in TINTED[kind]]}]
+        return [o]
     missing.add(kind)
     x, z = pos
     if kind in ("Wall", "BoomWall"):
@@ -256,12 +263,13 @@ def enemy(kind, name, pos, lift=0.0):
     return instance(kind, name, (pos[0], lift, pos[1]), rot=180)
 
 
-def stop(name, z, pieces, mats):
+def stop(name, z, pieces, mats, lane=True):
     """A stop at course position z: the trigger, then its pieces, each (kind, x, z[, turn[, lift]])
     with z relative to the trigger. Kinds: Enemy, Gunner, Boss (lift: standing on a platform),
     Crate (lift: stacked), Block:WxHxD (a wall-coloured block), Platform:WxHxD (an edge-coloured
-    one), or a prop (a turn of 90 sets a wall along the course's side)."""
-    check_layout(name, pieces)
+    one), or a prop (a turn of 90 sets a wall along the course's side). `lane` False lets pieces
+    stand in the walking lane: a boss stop, where the level ends."""
+    check_layout(name, pieces, lane)
     children = [stop_trigger()]
     counts = {}
     for p in pieces:
@@ -296,7 +304,7 @@ def footprint(kind, turn):
     return w / 2, d / 2
 
 
-def check_layout(stop_name, pieces):
+def check_layout(stop_name, pieces, lane=True):
     """Nothing solid in the walking lane; no two pieces on the same spot (an enemy may stand on a
     platform)."""
     rects = []
@@ -309,7 +317,7 @@ def check_layout(stop_name, pieces):
             continue
         hw, hd = footprint(kind, turn)
         enemy_kind = base in ("Enemy", "Gunner", "Boss")
-        if not enemy_kind and abs(x) - hw < LOW_PIECES.get(base, LANE_HALF) - 1e-6:
+        if lane and not enemy_kind and abs(x) - hw < LOW_PIECES.get(base, LANE_HALF) - 1e-6:
             raise LayoutError("%s: %s at x %.2f reaches into the walking lane" % (stop_name, kind, x))
         rects.append((kind, x - hw, x + hw, z - hd, z + hd, lift, enemy_kind))
     for i, a in enumerate(rects):

@@ -49,6 +49,14 @@ def fan(side, z):
     return ("Fan", side * FAN_X, z)
 
 
+def arena(z0, z1):
+    """A boss's arena from z0 to z1: high blocks along both sides and across the far end, so that
+    a boss kicked or thrown stays in play (its defeat ends the level, so the way may close)."""
+    length, mid = z1 - z0, (z0 + z1) / 2
+    side = "Block:0.4x3.0x%.1f" % length
+    return [(side, -2.3, mid), (side, 2.3, mid), ("Block:6.0x4.0x0.6", 0.0, z1 + 0.3)]
+
+
 def raised(side, z, kind="Enemy", height=0.5):
     """An enemy on a platform at the side."""
     return [("Platform:1.0x%.1fx2.0" % height, side * PLATFORM_X, z), (kind, side * PLATFORM_X, z, 0, height)]
@@ -95,7 +103,7 @@ LEVELS = [
           boom_wall(R, 7.5), crate(L, 6.0)],
          [small("Hostage", R, 8.6), ("Enemy", -0.8, 6.2), ("Enemy", 0.6, 6.8), wall(L, 7.4), crate(R, 6.0)],
      ],
-     "boss": [("Boss", 0.0, 8.0), wall(L, 8.0), wall(R, 8.0), crate(L, 5.8), crate(R, 5.8)]},
+     "boss": [("Boss", 0.0, 8.0), ("Crate", -1.5, 5.6), ("Crate", 1.5, 5.6)] + arena(4.0, 11.5)},
     # Level06: lagoon; enemies on ledges at both sides, pairs of gunners.
     {"theme": theme("Level06", "trees", "#5fd3c4", "#50c6b7", "#fff1b8", "#2f7f9e", "#8a5a3c", "#3fbf5f"),
      "stops": [
@@ -149,5 +157,5 @@ LEVELS = [
          [("Enemy", -1.0, 6.0), ("Enemy", 0.0, 6.6), ("Enemy", 1.0, 6.0), ("Gunner", 0.2, 9.2),
           boom_wall(L, 7.5), small("TNT", R, 8.0)],
      ],
-     "boss": [("Boss", 0.0, 8.0), wall(L, 8.0), wall(R, 8.0), small("TNT", L, 5.6), crate(R, 5.6)]},
+     "boss": [("Boss", 0.0, 8.0), ("TNT", -1.5, 5.6), ("Crate", 1.5, 5.6)] + arena(4.0, 11.5)},
 ]

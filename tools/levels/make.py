@@ -32,9 +32,11 @@ def build(index, desc):
         groups.append(desc["boss"])
     stops, z = [], FIRST_STOP
     for i, pieces in enumerate(groups):
-        label = "BossStop" if desc.get("boss") and i == len(groups) - 1 else "Stop%d" % (i + 1)
+        boss = desc.get("boss") and i == len(groups) - 1
+        label = "BossStop" if boss else "Stop%d" % (i + 1)
         try:
-            stops.append(blocks.stop(label, z, pieces, mats))
+            # The boss's defeat ends the level: its stop may close the way behind it.
+            stops.append(blocks.stop(label, z, pieces, mats, lane=not boss))
         except blocks.LayoutError as e:
             sys.exit("%s: %s" % (name, e))
         z += STOP_GAP
