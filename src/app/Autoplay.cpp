@@ -199,14 +199,24 @@ const void* anchorKey(const AnchorView& a) {
 
 namespace {
 
-// Lower is better: near the ideal throw length, and not between the player and the enemy.
+// Where the remains come to rest matters: on the player's walking line they block the way on.
+float onPathCost(Vec3 restsAt, Vec3 player, const AutoplaySettings& s) {
+    float lateral = std::abs(restsAt.x - player.x);
+    return restsAt.z > player.z && lateral < s.pathHalfWidth
+               ? s.onPathPenalty * (1 - lateral / s.pathHalfWidth)
+               : 0;
+}
+
+// Lower is better: near the ideal throw length, not between the player and the enemy, and off
+// the player's way.
 float placementScore(const EnemyView& target, Vec3 at, Vec3 player, const AutoplaySettings& s) {
     constexpr float kIdealThrow = 3.0f, kThrowWeight = 0.4f;
     Vec3 away = flat(target.position - player).normalized();
     Vec3 offset = flat(at - target.position);
     float along = offset.length() > 1e-3f ? dot(offset.normalized(), away) : 0;
     float throwLength = distance(at, target.position);
-    return std::abs(throwLength - kIdealThrow) * kThrowWeight + std::max(0.0f, -along) * s.nearSidePenalty;
+    return std::abs(throwLength - kIdealThrow) * kThrowWeight + std::max(0.0f, -along) * s.nearSidePenalty +
+           onPathCost(at, player, s);
 }
 
 void addSurfaceAnchors(const EnemyView& target, const std::vector<Collider*>& surfaces, Vec3 player,
@@ -228,7 +238,7 @@ void addSurfaceAnchors(const EnemyView& target, const std::vector<Collider*>& su
     }
 }
 
-void addEnemyAnchors(const EnemyView& target, const std::vector<EnemyView>& enemies,
+void addEnemyAnchors(const EnemyView& target, const std::vector<EnemyView>& enemies, Vec3 player,
                      const AutoplaySettings& s, std::vector<AnchorView>& out) {
     constexpr float kPairCost = 1.0f, kPairWeight = 0.3f;
     if (target.boss) return;  // the boss goes into walls
@@ -240,7 +250,9 @@ void addEnemyAnchors(const EnemyView& target, const std::vector<EnemyView>& enem
         a.kind = AnchorView::Kind::Enemy;
         a.colliders = other.parts;
         a.position = other.position;
-        a.score = kPairCost + d * kPairWeight;
+        // The two meet halfway.
+        a.score =
+            kPairCost + d * kPairWeight + onPathCost((other.position + target.position) * 0.5f, player, s);
         out.push_back(std::move(a));
     }
 }
@@ -253,7 +265,7 @@ std::vector<AnchorView> anchorOrder(const EnemyView& target, const std::vector<E
                                     const std::function<int(const void* anchorKey)>& tries) {
     std::vector<AnchorView> out;
     addSurfaceAnchors(target, surfaces, player, s, out);
-    addEnemyAnchors(target, enemies, s, out);
+    addEnemyAnchors(target, enemies, player, s, out);
     if (tries)
         for (AnchorView& a : out) a.score += s.triedPenalty * static_cast<float>(tries(anchorKey(a)));
     std::stable_sort(out.begin(), out.end(),

@@ -51,6 +51,8 @@ struct AutoplaySettings {
     float floorClearance = 0.3f;    // a surface whose top lies below pelvis + this is floor
     float nearSidePenalty = 6;      // anchors between the player and the enemy are poor
     float triedPenalty = 4;         // per earlier try of the same pair
+    // Remains resting within this of the player's line, ahead of it, block the walk on.
+    float pathHalfWidth = 1.0f, onPathPenalty = 3;
     // One tap: a wall this close to the enemy is struck first (the shooter then looks for an
     // enemy part around the struck point), this many times before the enemy itself is tried.
     float oneTapWallReach = 6;
