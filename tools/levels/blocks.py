@@ -44,7 +44,7 @@ missing = set()  # templates a stand-in took the place of
 
 # The walking lane: the player walks on along x = 0 once a stop is clear, and bodies lying on
 # the course can nudge it sideways, so nothing solid stands within this of the centre line.
-LANE_HALF = 1.25
+LANE_HALF = 1.45
 # Footprints on the floor (width along x, depth along z, before turning), for the lane and
 # overlap checks. Enemies, crates and blocks are sized where they are made.
 FOOTPRINTS = {"Wall": (3.0, 0.4), "BoomWall": (5.0, 0.4), "Box": (1.0, 1.0), "TNT": (0.8, 0.6),

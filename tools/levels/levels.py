@@ -14,7 +14,7 @@ that must not be roped.
 """
 
 L, R = -1, 1  # sides
-WALL_X, CRATE_X, SMALL_X, FAN_X, PLATFORM_X = 2.1, 1.85, 1.8, 2.2, 1.95
+WALL_X, CRATE_X, SMALL_X, FAN_X, PLATFORM_X = 2.1, 1.95, 1.9, 2.2, 1.95
 SIDE = 90  # turn that sets a wall along the course's side
 
 
@@ -130,7 +130,7 @@ LEVELS = [
          [("Enemy", -1.0, 6.0), ("Enemy", 0.0, 6.6), ("Enemy", 1.0, 6.0), wall(L, 7.0), wall(R, 7.0)],
          [("Enemy", -0.8, 6.2), ("Enemy", 0.8, 6.2), ("Enemy", 0.0, 7.4), small("TNT", L, 7.4),
           small("TNT", R, 7.4)],
-         [("Enemy", -1.0, 6.2), ("Enemy", 1.0, 6.2), ("Gunner", 0.3, 8.8), box(L, 7.8), box(R, 7.8), crate(L, 6.0)],
+         [("Enemy", -0.7, 6.2), ("Enemy", 0.7, 6.2), ("Gunner", 0.3, 8.8), box(L, 7.8), box(R, 7.8), wall(L, 5.0)],
          [("Enemy", -0.9, 6.0), ("Enemy", 0.0, 6.8), ("Enemy", 0.9, 6.0), ("Gunner", -0.3, 9.2),
           small("Barrel", L, 8.2), wall(R, 8.0)],
      ]},
@@ -140,8 +140,8 @@ LEVELS = [
          [("Enemy", -0.8, 6.0), ("Enemy", 0.8, 6.0), ("Gunner", 0.3, 8.8), wall(L, 7.2), box(R, 7.2)],
          [small("Hostage", L, 8.8), ("Enemy", -1.0, 6.2), ("Enemy", 0.0, 6.8), ("Enemy", 1.0, 6.2), wall(R, 7.2),
           crate(L, 6.0)],
-         raised(L, 7.0) + raised(R, 7.0, "Gunner") + [("Gunner", 0.0, 9.4), small("TNT", R, 5.4),
-                                                      crate(L, 5.2)],
+         raised(L, 7.0) + raised(R, 7.0) + [("Gunner", 0.0, 9.4), small("TNT", R, 5.4), crate(L, 5.2),
+                                            wall(L, 10.0)],
          [fan(L, 7.2), ("Enemy", -0.4, 6.0), ("Enemy", 0.8, 6.4), ("Gunner", 0.4, 9.0), small("Barrel", R, 7.8),
           crate(R, 6.0)],
          [("Enemy", -1.0, 6.0), ("Enemy", 0.0, 6.6), ("Enemy", 1.0, 6.0), ("Gunner", -0.7, 9.0),
