@@ -14,9 +14,10 @@ CONTENT = os.path.join(REPO, "content")
 
 # Course shape.
 FLOOR_WIDTH = 5.0
-FLOOR_START = -6.0  # the floor begins a little behind the player's start
+FLOOR_START = -12.0  # the floor begins well behind the player's start (kicks push it back)
 TILE_LENGTH = 4.0  # floor tiles alternate two shades every this many metres
 EDGE_WIDTH, EDGE_HEIGHT = 0.3, 0.4
+BACK_WALL_HEIGHT = 3.0
 POST_SPACING = 6.0  # scenery beside the course, every this many metres
 FINISH_RUNOUT = 14.0  # floor left after the finish line
 
@@ -148,6 +149,10 @@ def floor(length, mats):
     for side, x in (("EdgeL", -ex), ("EdgeR", ex)):
         objs.append(solid(side, (x, EDGE_HEIGHT / 2, mid), (EDGE_WIDTH, EDGE_HEIGHT, span), mats["Edge"],
                           layer=LAYER_GROUND, shadows=False))
+    # A wall closing the start, so a player knocked back by enemies never falls off the end.
+    back = (FLOOR_WIDTH + 2 * EDGE_WIDTH, BACK_WALL_HEIGHT, 0.4)
+    objs.append(solid("BackWall", (0, BACK_WALL_HEIGHT / 2, FLOOR_START + 0.2), back, mats["Edge"],
+                      layer=LAYER_GROUND))
     return objs
 
 
