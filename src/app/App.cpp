@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/Autoplay.h"
 #include "app/ScriptedInput.h"
 #include "app/StatsOverlay.h"
 #include "core/PlayerSo.h"
@@ -39,9 +40,11 @@ struct Session {
     ScriptedInput* script = nullptr;
     std::vector<bool> shotTaken;
     bool warnedNoPictures = false;
+    Autoplay* bot = nullptr;
 
     double headlessLength() const {
         if (options.quitAfter) return *options.quitAfter;
+        if (bot) return bot->timeBudget();
         double end = script ? script->lastTime() + kHeadlessTail : kHeadlessDefaultLength;
         for (auto& s : options.screenshots) end = std::max(end, s.time + kHeadlessTail);
         return end;
@@ -191,6 +194,14 @@ Platform addServices(Engine& engine, const Options& options, Session& session, W
         };
         session.script->clickElement = [ui = p.ui](GameObject& o) { return ui->click(o); };
     }
+    if (session.bot) {
+        session.bot->uiAt = [&engine, ui = p.ui](Vec2 pixel) { return ui->hitTest(engine, pixel); };
+        session.bot->uiCenter = [&engine, ui = p.ui](GameObject& o) -> std::optional<Vec2> {
+            Vec2 corners[4];
+            if (!ui->screenCorners(engine, o, corners)) return std::nullopt;
+            return (corners[0] + corners[2]) * 0.5f;
+        };
+    }
     UiActions::install();
     if (options.stats) StatsOverlay::create(engine);
     return p;
@@ -214,6 +225,7 @@ void runWindowed(Session& s, Platform& p) {
         s.engine.frame(dt);
         s.takeDueScreenshots();
         if (s.options.quitAfter && clock.time() + 1e-9 >= *s.options.quitAfter) break;
+        if (s.bot && s.bot->done()) break;
     }
 }
 
@@ -222,7 +234,7 @@ void runHeadless(Session& s) {
     const double length = s.headlessLength();
     const double unscaledLimit = std::max(60.0, length * 20);
     Clock& clock = s.engine.clock();
-    while (clock.time() + 1e-9 < length) {
+    while (clock.time() + 1e-9 < length && !(s.bot && s.bot->done())) {
         s.engine.frame(kHeadlessFrame);
         s.takeDueScreenshots();
         if (clock.unscaledTime() > unscaledLimit) {
@@ -245,6 +257,7 @@ int runGame(const Options& options) {
         Engine engine(configFrom(options, scratch));
         Session session{options, engine, nullptr, std::vector<bool>(options.screenshots.size(), false)};
         if (!options.script.empty()) session.script = &engine.addService<ScriptedInput>(std::move(steps));
+        if (options.autoplay > 0) session.bot = &engine.addService<Autoplay>(options.autoplay);
         Platform platform = addServices(engine, options, session, window.get());
         PrefStore& prefs = engine.adoptService(PrefStore::open(prefStorePath(engine.config().dataDir)));
         addDumpSections(prefs);
@@ -273,7 +286,7 @@ int runGame(const Options& options) {
         // A window that was closed has told the game already.
         if (!platform.window || !platform.window->quitRequested()) engine.applicationQuit();
         if (!options.dumpState.empty()) writeDump(engine, options.dumpState);
-        return 0;
+        return session.bot ? session.bot->exitStatus() : 0;
     } catch (const DataError& e) {
         std::fprintf(stderr, "snapline: %s\n", e.what());
         return 2;

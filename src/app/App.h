@@ -6,7 +6,8 @@
 
 namespace snap {
 
-// Returns the process exit status: 0, or 2 for an unreadable script or broken data.
+// Returns the process exit status: 0, 1 when the bot (--autoplay) lost a level, or 2 for an
+// unreadable script or broken data.
 int runGame(const Options& options);
 
 }  // namespace snap

@@ -55,6 +55,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
                    "T:FILE - save a PNG of what the player sees at game time T (repeatable)");
     app.add_option("--level", out.level,
                    "Play content/levels/NAME.json (e.g. sandbox) without touching the save");
+    app.add_option("--autoplay", out.autoplay,
+                   "Let the bot play N levels from the current save; exit 0 when it won them all")
+        ->check(CLI::PositiveNumber);
     app.add_flag("--stats", out.stats, "Show frame time, draw calls, triangles and bodies awake");
     app.add_flag("--verbose", out.verbose, "Log informational messages too");
     try {
@@ -68,6 +71,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
         return 2;
     }
     out.contentDir = content;
+    if (out.autoplay > 0 && !out.script.empty()) {
+        std::fprintf(stderr, "snapline: --autoplay: the bot plays alone; drop --script\n");
+        return 2;
+    }
     if (quitAfter >= 0) out.quitAfter = quitAfter;
     if (!size.empty()) {
         if (!parseSize(size, out.width, out.height)) {

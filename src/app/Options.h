@@ -29,6 +29,8 @@ struct Options {
     // Plays content/levels/<level>.json instead of the player's level, with a throwaway data
     // folder so the player's save is never touched.
     std::string level;
+    // Levels the bot plays from the current save (0: no bot).
+    int autoplay = 0;
     bool stats = false;
     bool verbose = false;
 };

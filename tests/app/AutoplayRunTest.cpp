@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/PrefStore.h"
+#include "support/EngineFixture.h"
+#include "support/RunGame.h"
+
+using namespace snap::test;
+
+namespace {
+
+int countLines(const std::string& text, const std::string& word) {
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        n += line.rfind("autoplay ", 0) == 0 && line.find(word) != std::string::npos;
+    return n;
+}
+
+// The bot acts only through taps and button presses, yet clears the sandbox's first stop: its
+// three enemies and the gunner all end knocked out.
+TEST(AutoplayRun, KnocksOutTheSandboxStopThroughTapsAlone) {
+    TempDir dir;
+    GameRun run = runGame(
+        "--headless --level sandbox --autoplay 1 --seed 3 --quit-after 20 --dump-state s.json", dir.path);
+    EXPECT_EQ(run.exitCode, 1) << "a run cut short before its level ended has not won it\n" << run.output;
+    nlohmann::json s = readJsonFile(dir.path / "s.json");
+    int parts = 0, standing = 0;
+    for (auto& o : s["objects"]) {
+        if (o["layer"] != 9 || o["path"].get<std::string>().rfind("Sandbox/Stop1/", 0) != 0) continue;
+        parts += o["tag"] == "Enemy" || o["tag"] == "Energy";
+        standing += o["tag"] == "Energy";
+    }
+    EXPECT_GT(parts, 0);
+    EXPECT_EQ(standing, 0) << "every enemy part is knocked out";
+}
+
+TEST(AutoplayRun, BadBotArgumentsExitWithTwoAndSayWhy) {
+    TempDir dir;
+    std::ofstream(dir.path / "script.json") << "[]";
+    for (const char* args : {"--headless --autoplay 0", "--headless --autoplay two",
+                             "--headless --autoplay 2 --script script.json"}) {
+        GameRun run = runGame(args, dir.path);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_NE(run.output.find("--autoplay"), std::string::npos) << args << ": " << run.output;
+    }
+}
+
+// The whole loop: start screen, stops, finish, offers, next level. It needs the movement,
+// start screen, props, finish and level courses together, so it stays disabled until they are
+// all in; run it with --gtest_also_run_disabled_tests.
+TEST(AutoplayRun, DISABLED_WinsTenLevelsInARowFromAStorePastTheTutorial) {
+    TempDir dir;
+    GameRun first = runGame("--headless --data-dir data --quit-after 3", dir.path);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::filesystem::path store = dir.path / "data/prefs.db";
+    int moneyBefore = 0, levelBefore = 0;
+    {
+        auto prefs = snap::PrefStore::open(store);
+        prefs->setInt("_TutorialLevel", 3);
+        prefs->save();
+        moneyBefore = prefs->getInt("Money");
+        levelBefore = prefs->getInt("Level");
+    }
+    GameRun run = runGame("--headless --data-dir data --autoplay 10 --seed 11", dir.path);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(countLines(run.output, " won "), 10) << run.output;
+    auto prefs = snap::PrefStore::open(store);
+    EXPECT_GT(prefs->getInt("Level"), levelBefore);
+    EXPECT_GE(prefs->getInt("LevelProgress"), 10);
+    EXPECT_GT(prefs->getInt("Money"), moneyBefore);
+    EXPECT_GT(prefs->getInt("GunProggres"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Writes the normal levels: content/levels/Level01.json..Level10.json from the descriptions in
+levels.py, their materials (content/materials/LevelNN*.json) and the level catalogue
+content/data/Level_Arry.json (the tutorial list is kept as it is).
+
+Run from anywhere: python3 tools/levels/make.py
+"""
+
+import json
+import os
+import random
+import sys
+
+sys.dont_write_bytecode = True  # keep the tools folder clean
+sys.path.insert(0, os.path.dirname(__file__))
+import blocks  # noqa: E402
+from levels import LEVELS  # noqa: E402
+
+FIRST_STOP = 10.0  # the first stop's trigger, metres from the start
+STOP_GAP = 22.0  # from one stop's trigger to the next
+FINISH_AFTER_LAST = 16.0  # from the last stop's trigger to the finish line
+
+CATALOGUE = "data/Level_Arry.json"
+
+
+def build(index, desc):
+    name = "Level%02d" % (index + 1)
+    rnd = random.Random(1000 + index)
+    mats = blocks.write_materials(desc["theme"])
+    groups = list(desc["stops"])
+    if desc.get("boss"):
+        groups.append(desc["boss"])
+    stops, z = [], FIRST_STOP
+    for i, pieces in enumerate(groups):
+        boss = desc.get("boss") and i == len(groups) - 1
+        label = "BossStop" if boss else "Stop%d" % (i + 1)
+        try:
+            # The boss's defeat ends the level: its stop may close the way behind it.
+            stops.append(blocks.stop(label, z, pieces, mats, lane=not boss))
+        except blocks.LayoutError as e:
+            sys.exit("%s: %s" % (name, e))
+        z += STOP_GAP
+    finish_z = z - STOP_GAP + FINISH_AFTER_LAST
+    length = finish_z + blocks.FINISH_RUNOUT
+    objs = blocks.floor(length, mats)
+    objs += blocks.scenery(length, mats, desc["theme"]["scenery"], rnd)
+    objs.append(blocks.walk_cycle())
+    objs += stops
+    objs += blocks.finish(finish_z, mats)
+    kind = "boss level" if desc.get("boss") else "course"
+    comment = "A %s of %d stops; written by tools/levels/make.py, edit the description there." % (
+        kind, len(groups))
+    return name, {"comment": comment, "root": {"name": name, "children": objs}}
+
+
+def write_json(rel, data):
+    with open(os.path.join(blocks.CONTENT, rel), "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    paths = []
+    for i, desc in enumerate(LEVELS):
+        name, tpl = build(i, desc)
+        rel = "levels/%s.json" % name
+        write_json(rel, tpl)
+        paths.append(rel)
+    with open(os.path.join(blocks.CONTENT, CATALOGUE)) as f:
+        catalogue = json.load(f)
+    catalogue["_Levels"] = paths
+    write_json(CATALOGUE, catalogue)
+    print("wrote %d levels" % len(paths))
+    if blocks.missing:
+        print("stand-ins for missing templates: " + ", ".join(sorted(blocks.missing)))
+        print("(fans, push-backs, activator floors and hostages are left out until theirs exist)")
+
+
+if __name__ == "__main__":
+    main()
