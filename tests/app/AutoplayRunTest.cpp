@@ -48,10 +48,10 @@ TEST(AutoplayRun, BadBotArgumentsExitWithTwoAndSayWhy) {
     }
 }
 
-// The whole loop: start screen, stops, finish, offers, next level. It needs the movement,
-// start screen, props, finish and level courses together, so it stays disabled until they are
-// all in; run it with --gtest_also_run_disabled_tests.
-TEST(AutoplayRun, DISABLED_WinsTenLevelsInARowFromAStorePastTheTutorial) {
+// The whole loop: start screen, stops, finish, offers, next level, ten times in a row. The store
+// then holds what the finish rules say: ten levels on from template 0 wrap to template 5, the
+// progress counter is 11, and the gun bar went 15 ... 90, 100 (the offer, back to 0), 15, 30, 45.
+TEST(AutoplayRun, WinsTenLevelsInARowFromAStorePastTheTutorial) {
     TempDir dir;
     GameRun first = runGame("--headless --data-dir data --quit-after 3", dir.path);
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -68,10 +68,11 @@ TEST(AutoplayRun, DISABLED_WinsTenLevelsInARowFromAStorePastTheTutorial) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(countLines(run.output, " won "), 10) << run.output;
     auto prefs = snap::PrefStore::open(store);
-    EXPECT_GT(prefs->getInt("Level"), levelBefore);
-    EXPECT_GE(prefs->getInt("LevelProgress"), 10);
+    EXPECT_EQ(levelBefore, 0);
+    EXPECT_EQ(prefs->getInt("Level"), 5);
+    EXPECT_EQ(prefs->getInt("LevelProgress"), 11);
     EXPECT_GT(prefs->getInt("Money"), moneyBefore);
-    EXPECT_GT(prefs->getInt("GunProggres"), 0);
+    EXPECT_EQ(prefs->getInt("GunProggres"), 45);
 }
 
 }  // namespace
