@@ -70,6 +70,22 @@ TEST_F(MovementWorld, StartKorTwiceStartsOnePushThatWalksAtAPleasantPaceWithTheC
     EXPECT_NEAR(playerObject->transform().eulerAngles().y, 0, 0.01f);
 }
 
+// Shoved aside by an enemy, the walking player comes back to the centre line and stays there.
+TEST_F(MovementWorld, AShovedPlayerWalksBackToTheCentreLine) {
+    steps(1);
+    player->StartKor();
+    seconds(1.5f);
+    bodyOf(playerObject).addForce({8, 0, 0}, ForceMode::Impulse);
+    float widest = 0;
+    for (int i = 0; i < 120; ++i) {
+        steps(1);
+        widest = std::max(widest, std::abs(playerObject->transform().position().x));
+    }
+    EXPECT_GT(widest, 0.3f) << "the shove moved the player";
+    EXPECT_NEAR(playerObject->transform().position().x, 0, 0.05f);
+    EXPECT_GT(bodyOf(playerObject).velocity().z, 3.0f) << "still walking on";
+}
+
 TEST_F(MovementWorld, StandingTheCameraSettlesAtRestBehindAndAboveThePlayer) {
     camera->transform().setLocalPosition({1, 3, -5});
     camera->transform().setLocalEulerAngles({350, 10, 0});
