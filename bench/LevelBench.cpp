@@ -7,6 +7,7 @@
 //   physics) at the busiest stop.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -44,6 +45,12 @@ double residentKb() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+// Bytes the allocator has handed out and not had back: the live heap, whatever the allocator
+// keeps mapped.
+double heapKb() {
+    return static_cast<double>(mallinfo2().uordblks) / 1024.0;
 }
 
 struct Game {
@@ -95,10 +102,12 @@ struct Game {
 
 void BM_NextLevelReload(benchmark::State& state) {
     Game game;
-    for (int i = 0; i < game.levels; ++i) game.reload(i);  // every file read and compiled once
-    for (int i = 0; i < game.levels; ++i) game.reload(i);  // allocator pools warm
+    // Every file read and compiled, allocator pools warm, and the publisher's call log (which
+    // keeps its latest entries) full.
+    for (int i = 0; i < 200; ++i) game.reload(i % game.levels);
     std::vector<double> ms;
     double kbBefore = residentKb();
+    double heapBefore = heapKb();
     double kbAfterTen = 0;
     int n = 0;
     for (auto _ : state) {
@@ -106,6 +115,7 @@ void BM_NextLevelReload(benchmark::State& state) {
         if (++n == 10) kbAfterTen = residentKb();
     }
     double kbAfter = residentKb();
+    double heapAfter = heapKb();
     std::sort(ms.begin(), ms.end());
     state.counters["p50_ms"] = ms[ms.size() / 2];
     state.counters["max_ms"] = ms.back();
@@ -114,6 +124,7 @@ void BM_NextLevelReload(benchmark::State& state) {
     state.counters["rss_kb_before"] = kbBefore;
     state.counters["rss_kb_growth_first10"] = kbAfterTen - kbBefore;
     state.counters["rss_kb_growth_all"] = kbAfter - kbBefore;
+    state.counters["heap_kb_growth_all"] = heapAfter - heapBefore;
 }
 BENCHMARK(BM_NextLevelReload)->Unit(benchmark::kMillisecond)->Iterations(100);
 

@@ -151,3 +151,17 @@ TEST_F(Publisher, LevelsAreNamedAndKeptAndEventsReachTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long session keeps the newest calls and forgets the oldest.
+TEST(PublisherLogTest, KeepsTheLatestCallsOnly) {
+    snap::PublisherLog log;
+    const size_t total = snap::PublisherLog::kKeep * 3;
+    for (size_t i = 0; i < total; ++i) log.record(static_cast<double>(i), "Call");
+    EXPECT_LE(log.entries().size(), snap::PublisherLog::kKeep + snap::PublisherLog::kKeep / 4);
+    EXPECT_GE(log.entries().size(), snap::PublisherLog::kKeep);
+    EXPECT_EQ(log.entries().back()["t"].get<double>(), static_cast<double>(total - 1));
+}
+
+}  // namespace
