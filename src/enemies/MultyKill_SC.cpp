@@ -29,18 +29,7 @@ void MultyKill_SC::_Kill() {
 }
 
 void MultyKill_SC::show(UiText& text) {
-    const MultyKillSettings& c = settings;
-    Random& random = engine().random();
-    Transform& t = text.transform();
-    t.setLocalPosition({static_cast<float>(random.range(c.minX, c.maxX)), c.startY, 0});
-    t.setLocalRotation(Quat::identity());
-    killTweens(t);
-    tweenPunchRotation(t, {0, 0, random.range(-c.spin, c.spin)}, c.spinTime);
-    tweenLocalMoveY(t, c.endY, c.riseTime);
-    t.setLocalScale(Vec3::zero());
-    tweenScale(t, 1.0f, c.growTime).ease(Ease::OutBounce).onComplete([&t, c] {
-        tweenScale(t, 0.0f, c.shrinkTime).delay(c.holdTime);
-    });
+    popUp(text.transform(), settings.pop, engine().random());
 }
 
 }  // namespace snap

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PopUp.h"
 #include "platform/Component.h"
 #include "platform/Reflect.h"
 #include "platform/UiText.h"
@@ -14,10 +15,7 @@ namespace snap {
 
 struct MultyKillSettings {
     std::string format = "X{0}";
-    int minX = -150, maxX = 150;  // integer x drawn from [minX, maxX)
-    float startY = 122, endY = 600, riseTime = 2;
-    float spin = 45, spinTime = 0.8f;  // punch about z to an angle in [-spin, spin]
-    float growTime = 0.5f, holdTime = 0.4f, shrinkTime = 0.3f;
+    PopUpStyle pop{-150, 150, 122, 600, 2, 45, 0.8f, 0.5f, 0.4f, 0.3f};
 };
 
 class MultyKill_SC : public Component {

@@ -132,18 +132,7 @@ void MovingPlayer::KOVOid() {
 void MovingPlayer::HeadShoot(GameObject* _textGO) {
     playSound();
     if (!_textGO) return;
-    Transform& t = _textGO->transform();
-    const MovingPlayerSettings& c = settings;
-    Random& random = engine().random();
-    t.setLocalPosition({static_cast<float>(random.range(c.popMinX, c.popMaxX)), c.popStartY, 0});
-    killTweens(t);
-    t.setLocalRotation(Quat::identity());
-    tweenPunchRotation(t, {0, 0, random.range(-c.popSpin, c.popSpin)}, c.popSpinTime);
-    tweenLocalMoveY(t, c.popEndY, c.popRise);
-    t.setLocalScale(Vec3::zero());
-    tweenScale(t, 1.0f, c.popGrow).ease(Ease::OutBounce).onComplete([&t, c] {
-        tweenScale(t, 0.0f, c.popShrink).delay(c.popHold);
-    });
+    popUp(_textGO->transform(), settings.knockOutPop, engine().random());
 }
 
 void MovingPlayer::playSound() const {

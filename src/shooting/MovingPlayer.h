@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "core/PopUp.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -40,11 +41,7 @@ struct MovingPlayerSettings {
     float cameraFollow = 10;  // per second: the share of the way covered each frame is dt * this
     // Below this speed (m/s) the figure plays its idle pose instead of the walk.
     float walkAnimationSpeed = 0.3f;
-    // Knock-out pop-up: start height, random x range (upper bound excluded), end height, spin,
-    // grow, hold, shrink.
-    float popStartY = 222, popEndY = 600, popRise = 1, popSpin = 270, popSpinTime = 0.8f;
-    int popMinX = -100, popMaxX = 100;
-    float popGrow = 0.5f, popHold = 0.4f, popShrink = 0.3f;
+    PopUpStyle knockOutPop;  // the knock-out texts
 };
 
 class MovingPlayer : public Component {

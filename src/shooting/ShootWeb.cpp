@@ -161,18 +161,7 @@ void ShootWeb::headShot(GameObject& head) {
     GameObject* text = _TextHeadPool[HeadpoolInt % _TextHeadPool.size()].get();
     HeadpoolInt = (HeadpoolInt + 1) % static_cast<int>(_TextHeadPool.size());
     if (!text) return;
-    Transform& t = text->transform();
-    const ShootWebSettings& c = settings;
-    Random& random = engine().random();
-    t.setLocalPosition({static_cast<float>(random.range(c.popMinX, c.popMaxX)), c.popStartY, 0});
-    killTweens(t);
-    t.setLocalRotation(Quat::identity());
-    tweenPunchRotation(t, {0, 0, random.range(-c.popSpin, c.popSpin)}, c.popSpinTime);
-    tweenLocalMoveY(t, c.popEndY, c.popRise);
-    t.setLocalScale(Vec3::zero());
-    tweenScale(t, 1.0f, c.popGrow).ease(Ease::OutBounce).onComplete([&t, c] {
-        tweenScale(t, 0.0f, c.popShrink).delay(c.popHold);
-    });
+    popUp(text->transform(), settings.headShotPop, engine().random());
 }
 
 void ShootWeb::keyPickup(const RaycastHit& hit, const Ray& ray) {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PopUp.h"
 #include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/Ease.h"
@@ -59,10 +60,7 @@ struct ShootWebSettings {
     float completionDelay = 0.2f;  // two-tap: seconds between ball 1 landing and the pull
     float leanTime = 0.3f, recoilDepth = 0.3f, recoilTime = 0.8f;
     float keyShrink = 0.2f;
-    // Headshot pop-up: start height, random x range, end height, spin, grow, hold, shrink.
-    float popStartY = 222, popEndY = 600, popRise = 1, popSpin = 270, popSpinTime = 0.8f;
-    int popMinX = -100, popMaxX = 100;
-    float popGrow = 0.5f, popHold = 0.4f, popShrink = 0.3f;
+    PopUpStyle headShotPop;     // the headshot texts
     Vec3 farAway{0, 0, -1000};  // where pooled objects wait
 };
 
