@@ -548,14 +548,20 @@ bool Autoplay::handleFinish(Engine& engine) {
     GameManager* gm = GameManager::instance.get();
     GameObject* canvas = engine.find("SuccessCanvas");
     if (!gm || !gm->_FinishWas || !canvas) return false;
+    if (!finishSeen_) ++finishes_;
     finishSeen_ = true;
-    // Odd levels of the run take the multiplied award and decline the gun; even ones the reverse.
-    bool takeX = current_.index % 2 == 1;
-    // Declining the gun is letting its countdown run out.
-    const char* order[] = {takeX ? "" : "GunAdsButton", takeX ? "XButton" : "NoThanks", "ChestInvite",
-                           "TutorialContinue"};
-    for (const char* name : order)
-        if (*name && pressWhenReady(engine, findInside(*canvas, name))) break;
+    // Alternating, so a run takes both paths: the first offer of each kind is taken, the next
+    // declined (a declined gun offer is left to run out).
+    bool takeX = finishes_ % 2 == 1;
+    GameObject* gun = findInside(*canvas, "GunAdsButton");
+    if (gun && tapPointOf(*gun) && gunOfferSeen_ != gun) {
+        gunOfferSeen_ = gun;
+        takeGun_ = ++gunOffers_ % 2 == 1;
+        log::info(std::string("autoplay: gun offer, ") + (takeGun_ ? "taking it" : "letting it run out"));
+    }
+    if (takeGun_ && gunOfferSeen_.get() == gun && pressWhenReady(engine, gun)) return true;
+    for (const char* name : {takeX ? "XButton" : "NoThanks", "ChestInvite", "TutorialContinue"})
+        if (pressWhenReady(engine, findInside(*canvas, name))) break;
     return true;
 }
 

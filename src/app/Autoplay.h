@@ -246,6 +246,10 @@ class Autoplay : public Service {
     bool failSeen_ = false, finishSeen_ = false;
     double failSince_ = -1, nextLook_ = 0, startTapAt_ = -1, nextStatus_ = 0;
 
+    // Offers seen in this run, for the alternating policy.
+    int finishes_ = 0, gunOffers_ = 0;
+    Ref<GameObject> gunOfferSeen_;
+    bool takeGun_ = false;
     // Finish screen buttons: when each became clickable.
     std::vector<std::pair<Ref<GameObject>, double>> readySince_;
     std::vector<Ref<GameObject>> pressed_;
