@@ -48,10 +48,9 @@ TEST(AutoplayRun, BadBotArgumentsExitWithTwoAndSayWhy) {
     }
 }
 
-// The whole loop: start screen, stops, finish, offers, next level. It needs the movement,
-// start screen, props, finish and level courses together, so it stays disabled until they are
-// all in; run it with --gtest_also_run_disabled_tests.
-TEST(AutoplayRun, DISABLED_WinsTenLevelsInARowFromAStorePastTheTutorial) {
+// The whole loop, ten times over: start screen, stops, finish, offers, next level; then the
+// store holds the progress, the coins and the gun bar.
+TEST(AutoplayRun, WinsTenLevelsInARowFromAStorePastTheTutorial) {
     TempDir dir;
     GameRun first = runGame("--headless --data-dir data --quit-after 3", dir.path);
     ASSERT_EQ(first.exitCode, 0) << first.output;
