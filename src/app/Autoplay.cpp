@@ -638,7 +638,7 @@ std::optional<ShotPlan> choosePlan(const AimView& view, const std::vector<EnemyV
             for (const AnchorView& a : anchors)
                 if (a.kind == AnchorView::Kind::Barrel && triedWith(anchorKey(a)) == 0)
                     if (auto barrel = firstAim(view, a.colliders, eye))
-                        return ShotPlan{target->root, *barrel, {}, anchorKey(a), a.kind};
+                        return ShotPlan{target->root, *barrel, {}, anchorKey(a)};
             for (const AnchorView& a : anchors) {
                 bool wall =
                     a.kind == AnchorView::Kind::Surface && a.colliders[0]->gameObject().compareTag("Static");
@@ -646,17 +646,17 @@ std::optional<ShotPlan> choosePlan(const AimView& view, const std::vector<EnemyV
                     distance(a.position, target->position) > s.oneTapWallReach)
                     continue;
                 if (auto aim = firstAim(view, a.colliders, target->position))
-                    return ShotPlan{target->root, *aim, {}, anchorKey(a), a.kind};
+                    return ShotPlan{target->root, *aim, {}, anchorKey(a)};
             }
             if (auto first = firstAim(view, target->parts, eye))
-                return ShotPlan{target->root, *first, {}, nullptr, AnchorView::Kind::Surface};
+                return ShotPlan{target->root, *first, {}, nullptr};
             continue;
         }
         std::optional<Aim> first = firstAim(view, target->parts, eye);
         if (!first) continue;
         for (const AnchorView& a : anchors)
             if (firstAim(view, a.colliders, target->position))
-                return ShotPlan{target->root, *first, a.colliders, anchorKey(a), a.kind};
+                return ShotPlan{target->root, *first, a.colliders, anchorKey(a)};
     }
     return std::nullopt;
 }
