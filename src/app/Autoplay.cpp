@@ -371,7 +371,7 @@ void Autoplay::beginFrame(Engine& engine) {
     }
     if (current && (!inLevel_ || manager_.get() != &gm->gameObject())) beginLevel(engine);
     if (!inLevel_ || !gm || done()) return;
-    sampleCounters(engine);
+    sampleCounters();
     if (const char* why = givingUp(engine)) {
         // Count the level lost and start it again.
         current_.reason = why;
@@ -448,10 +448,10 @@ void Autoplay::beginLevel(Engine& engine) {
     tutorialAtStart_ = p._TutorialLevel;
     failSeen_ = finishSeen_ = false;
     failSince_ = -1;
-    nextLook_ = levelStart_ + settings_.startTapDelay;
+    nextLook_ = levelStart_ + settings_.startTapDelay;  // the tap surface arms after the load
     nextStatus_ = levelStart_;
     walkSince_ = levelStart_;
-    furthestZ_ = -1e9f;  // the tap surface arms after the load
+    furthestZ_ = -1e9f;
     startTapAt_ = levelStart_ + settings_.startTapDelay;
     readySince_.clear();
     pressed_.clear();
@@ -459,8 +459,7 @@ void Autoplay::beginLevel(Engine& engine) {
     tried_.clear();
 }
 
-void Autoplay::sampleCounters(Engine& engine) {
-    (void)engine;
+void Autoplay::sampleCounters() {
     if (GameManager* gm = GameManager::instance.get()) {
         current_.knockOuts = gm->_IntKO;
         current_.headshots = gm->_IntHeadShot;
@@ -482,7 +481,7 @@ void Autoplay::endLevel(Engine& engine, bool won) {
 void Autoplay::sceneUnloading(Engine& engine, Scene& scene) {
     GameObject* m = manager_.get();
     if (!inLevel_ || !m || &m->scene() != &scene) return;
-    sampleCounters(engine);
+    sampleCounters();
     PlayerSo& p = record(engine);
     bool advanced = p._LevelProgress > levelProgressAtStart_ || p._TutorialLevel > tutorialAtStart_;
     bool won = advanced && !failSeen_;
@@ -497,8 +496,8 @@ void Autoplay::sceneUnloading(Engine& engine, Scene& scene) {
 std::optional<Vec2> Autoplay::tapPointOf(GameObject& button) const {
     if (!uiAt || !uiCenter || !button.activeInHierarchy()) return std::nullopt;
     std::optional<Vec2> centre = uiCenter(button);
-    if (!centre) return std::nullopt;
-    for (const Transform* t = uiAt(*centre) ? &uiAt(*centre)->transform() : nullptr; t; t = t->parent())
+    GameObject* taker = centre ? uiAt(*centre) : nullptr;
+    for (const Transform* t = taker ? &taker->transform() : nullptr; t; t = t->parent())
         if (&t->gameObject() == &button) return centre;
     return std::nullopt;
 }

@@ -209,7 +209,7 @@ class Autoplay : public Service {
     StopView lookAtStop(Engine& engine) const;
     void beginLevel(Engine& engine);
     void endLevel(Engine& engine, bool won);
-    void sampleCounters(Engine& engine);
+    void sampleCounters();
     void logStatus(Engine& engine, bool stop);
     void restartAbandoned(Engine& engine);
     const char* givingUp(Engine& engine);
