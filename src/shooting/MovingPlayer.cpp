@@ -72,10 +72,18 @@ Routine MovingPlayer::MoveNew(Ref<MovingPlayer> player) {
     for (;;) {
         MovingPlayer* p = player.get();
         if (!p) co_return;
-        if (Rigidbody* rb = p->_Rb.get())
+        if (Rigidbody* rb = p->_Rb.get()) {
             rb->addForce(Vec3::forward() * (p->_Speed * p->settings.pushPerSpeed), ForceMode::Force);
+            rb->addForce(laneForce(*rb, p->settings), ForceMode::Force);
+        }
         co_await nextFrame();
     }
+}
+
+Vec3 MovingPlayer::laneForce(const Rigidbody& rb, const MovingPlayerSettings& s) {
+    float off = rb.position().x - s.laneX;
+    float drift = rb.velocity().x;
+    return Vec3::right() * (-(s.laneStiffness * off + s.laneDamping * drift) * rb.mass());
 }
 
 void MovingPlayer::Move_Player_To_Point(Vec3 Pos) {

@@ -23,6 +23,11 @@ struct MovingPlayerSettings {
     // Force per unit of `_Speed`, while walking and while pushed to a point.
     float pushPerSpeed = 1.2f;
     float pushToPointPerSpeed = 1.5f;
+    // While the push runs, a spring holds the player on the course's centre line: enemies
+    // shoving it aside would otherwise leave it stuck against props at the side.
+    float laneX = 0;
+    float laneStiffness = 20;  // per second squared
+    float laneDamping = 9;     // per second
     // Camera bob: rest height, the swing added at full pace, its half period, and how the
     // swing grows with `_Speed`; where the camera sits behind the player and how it looks down.
     float restHeight = 1.6f;
@@ -76,6 +81,8 @@ class MovingPlayer : public Component {
 
   private:
     static Routine MoveNew(Ref<MovingPlayer> player);
+    // The sideways force that brings a body back to the centre line without overshoot.
+    static Vec3 laneForce(const Rigidbody& rb, const MovingPlayerSettings& s);
     Routine RotateCor();
     Routine PushToPoint(Vec3 Pos);
     void bobCamera(float dt);

@@ -15,7 +15,10 @@ class Rigidbody;
 class UiImage;
 
 struct PlayerDamageSettings {
-    float enemyKickPerMass = 25;  // impulse on the enemy part per kilogram (m/s it is thrown at)
+    // Impulse on the enemy part per kilogram (m/s it is thrown back at). A push that sends a
+    // running enemy reeling without knocking it out: harder kicks throw the whole rig into the
+    // course hard enough to knock it out, and a stop would then clear with no shot fired.
+    float enemyKickPerMass = 6;
     float flashPeak = 0.65f;      // alpha of the red flash at its peak
     float flashTime = 0.9f;
 };

@@ -48,8 +48,9 @@ TEST(AutoplayRun, BadBotArgumentsExitWithTwoAndSayWhy) {
     }
 }
 
-// The whole loop, ten times over: start screen, stops, finish, offers, next level; then the
-// store holds the progress, the coins and the gun bar.
+// The whole loop: start screen, stops, finish, offers, next level, ten times in a row. The store
+// then holds what the finish rules say: ten levels on from template 0 wrap to template 5, the
+// progress counter is 11, and the gun bar went 15 ... 90, 100 (the offer, back to 0), 15, 30, 45.
 TEST(AutoplayRun, WinsTenLevelsInARowFromAStorePastTheTutorial) {
     TempDir dir;
     GameRun first = runGame("--headless --data-dir data --quit-after 3", dir.path);
@@ -67,10 +68,11 @@ TEST(AutoplayRun, WinsTenLevelsInARowFromAStorePastTheTutorial) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(countLines(run.output, " won "), 10) << run.output;
     auto prefs = snap::PrefStore::open(store);
-    EXPECT_GT(prefs->getInt("Level"), levelBefore);
-    EXPECT_GE(prefs->getInt("LevelProgress"), 10);
+    EXPECT_EQ(levelBefore, 0);
+    EXPECT_EQ(prefs->getInt("Level"), 5);
+    EXPECT_EQ(prefs->getInt("LevelProgress"), 11);
     EXPECT_GT(prefs->getInt("Money"), moneyBefore);
-    EXPECT_GT(prefs->getInt("GunProggres"), 0);
+    EXPECT_EQ(prefs->getInt("GunProggres"), 45);
 }
 
 }  // namespace

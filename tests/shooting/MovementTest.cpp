@@ -70,6 +70,22 @@ TEST_F(MovementWorld, StartKorTwiceStartsOnePushThatWalksAtAPleasantPaceWithTheC
     EXPECT_NEAR(playerObject->transform().eulerAngles().y, 0, 0.01f);
 }
 
+// Shoved aside by an enemy, the walking player comes back to the centre line and stays there.
+TEST_F(MovementWorld, AShovedPlayerWalksBackToTheCentreLine) {
+    steps(1);
+    player->StartKor();
+    seconds(1.5f);
+    bodyOf(playerObject).addForce({8, 0, 0}, ForceMode::Impulse);
+    float widest = 0;
+    for (int i = 0; i < 120; ++i) {
+        steps(1);
+        widest = std::max(widest, std::abs(playerObject->transform().position().x));
+    }
+    EXPECT_GT(widest, 0.3f) << "the shove moved the player";
+    EXPECT_NEAR(playerObject->transform().position().x, 0, 0.05f);
+    EXPECT_GT(bodyOf(playerObject).velocity().z, 3.0f) << "still walking on";
+}
+
 TEST_F(MovementWorld, StandingTheCameraSettlesAtRestBehindAndAboveThePlayer) {
     camera->transform().setLocalPosition({1, 3, -5});
     camera->transform().setLocalEulerAngles({350, 10, 0});
@@ -197,18 +213,18 @@ TEST_F(MovementWorld, AnEnemyPartHittingThePlayerKicksBothFlashesRedThenChecksAg
     damage->_DamgeImg = image;
     steps(1);
     EXPECT_EQ(image->color.a, 0) << "the flash starts hidden";
-    GameObject* enemy = part("Energy", {0, 1, 1.2f});
+    GameObject* enemy = part("Energy", {0, 1, 0.9f});
     Rigidbody& enemyBody = bodyOf(enemy);
     enemyBody.setIsKinematic(false);
     enemyBody.setUseGravity(false);
     enemyBody.setMass(0.2f);
-    enemyBody.setVelocity({0, 0, -6});
+    enemyBody.setVelocity({0, 0, -4});
     float peak = 0;
     bool kicked = false;
     for (int i = 0; i < 25; ++i) {
         steps(1);
         peak = std::max(peak, image->color.a);
-        kicked = kicked || enemyBody.velocity().z > 5;
+        kicked = kicked || enemyBody.velocity().z > 1;
     }
     EXPECT_TRUE(kicked) << "the part is thrown away down the course";
     EXPECT_LT(bodyOf(playerObject).velocity().z, 0) << "the player is pushed back";
@@ -218,8 +234,10 @@ TEST_F(MovementWorld, AnEnemyPartHittingThePlayerKicksBothFlashesRedThenChecksAg
     seconds(0.6f);
     EXPECT_NEAR(image->color.r, 0.55f, 1e-4f) << "only the alpha is animated";
     EXPECT_NEAR(image->color.a, 0, 1e-4f);
-    // Play never started here, so only the check run after the flash can give the speed back.
-    seconds(0.9f);
+    // The kicked part is still in the box and holds the stop until it is dealt with. Play never
+    // started here, so only the check run after the flash can give the speed back.
+    enemy->setTag("Enemy");
+    seconds(1.5f);
     EXPECT_EQ(player->_Speed, MovingPlayer::kDefaultSpeed);
 }
 

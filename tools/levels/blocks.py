@@ -346,7 +346,7 @@ def finish(z, mats):
         return objs
     missing.add("FinishLine")
     objs.append({"name": "FinishLine", "tag": "Finish", "layer": LAYER_TRIGGER, "position": vec(0, 0.02, z),
-                 "components": [renderer(box_mesh((FLOOR_WIDTH, 0.04, 1.2)), mats["Finish"], False)],
+                 "components": [renderer(box_mesh((FLOOR_WIDTH, 0.04, 1.2)), mats["Edge"], False)],
                  "children": [{"name": "FinishMain", "position": [0, 1.5, 0],
                                "components": [{"type": "BoxCollider", "size": [FLOOR_WIDTH, 3, 1.2],
                                                "isTrigger": True}]}]})
