@@ -420,12 +420,13 @@ void Autoplay::logStatus(Engine& engine, bool stop) {
     MovingPlayer* mover = engine.scene().findObjectOfType<MovingPlayer>();
     ShootWeb* w = ShootWeb::instance.get();
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "autoplay: t %.1f, player x %.2f z %.1f speed %.1f, %s, %zu enemies standing, shot %d/%d%s",
-                  now(engine) - levelStart_, mover ? mover->transform().position().x : 0.0f,
-                  mover ? mover->transform().position().z : 0.0f, mover ? mover->_Speed : 0.0f,
-                  stop ? "at a stop" : "walking", standingEnemies(engine.scene()).size(),
-                  w ? int(w->_Shot) : -1, w ? w->_IntSub : -1, finishSeen_ ? ", finish screen" : "");
+    std::snprintf(
+        line, sizeof line,
+        "autoplay: t %.1f, player x %.2f z %.1f speed %.1f, %s, %zu enemies standing, shot %d/%d/%d%s",
+        now(engine) - levelStart_, mover ? mover->transform().position().x : 0.0f,
+        mover ? mover->transform().position().z : 0.0f, mover ? mover->_Speed : 0.0f,
+        stop ? "at a stop" : "walking", standingEnemies(engine.scene()).size(), w ? int(w->_Shot) : -1,
+        w ? w->_IntSub : -1, w ? int(w->ShootActivReset) : -1, finishSeen_ ? ", finish screen" : "");
     log::info(line);
 }
 
