@@ -371,7 +371,7 @@ void Autoplay::beginFrame(Engine& engine) {
     }
     if (current && (!inLevel_ || manager_.get() != &gm->gameObject())) beginLevel(engine);
     if (!inLevel_ || !gm || done()) return;
-    sampleCounters(engine);
+    sampleCounters();
     if (const char* why = givingUp(engine)) {
         // Count the level lost and start it again.
         current_.reason = why;
@@ -420,12 +420,13 @@ void Autoplay::logStatus(Engine& engine, bool stop) {
     MovingPlayer* mover = engine.scene().findObjectOfType<MovingPlayer>();
     ShootWeb* w = ShootWeb::instance.get();
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "autoplay: t %.1f, player x %.2f z %.1f speed %.1f, %s, %zu enemies standing, shot %d/%d%s",
-                  now(engine) - levelStart_, mover ? mover->transform().position().x : 0.0f,
-                  mover ? mover->transform().position().z : 0.0f, mover ? mover->_Speed : 0.0f,
-                  stop ? "at a stop" : "walking", standingEnemies(engine.scene()).size(),
-                  w ? int(w->_Shot) : -1, w ? w->_IntSub : -1, finishSeen_ ? ", finish screen" : "");
+    std::snprintf(
+        line, sizeof line,
+        "autoplay: t %.1f, player x %.2f z %.1f speed %.1f, %s, %zu enemies standing, shot %d/%d/%d%s",
+        now(engine) - levelStart_, mover ? mover->transform().position().x : 0.0f,
+        mover ? mover->transform().position().z : 0.0f, mover ? mover->_Speed : 0.0f,
+        stop ? "at a stop" : "walking", standingEnemies(engine.scene()).size(), w ? int(w->_Shot) : -1,
+        w ? w->_IntSub : -1, w ? int(w->ShootActivReset) : -1, finishSeen_ ? ", finish screen" : "");
     log::info(line);
 }
 
@@ -448,10 +449,10 @@ void Autoplay::beginLevel(Engine& engine) {
     tutorialAtStart_ = p._TutorialLevel;
     failSeen_ = finishSeen_ = false;
     failSince_ = -1;
-    nextLook_ = levelStart_ + settings_.startTapDelay;
+    nextLook_ = levelStart_ + settings_.startTapDelay;  // the tap surface arms after the load
     nextStatus_ = levelStart_;
     walkSince_ = levelStart_;
-    furthestZ_ = -1e9f;  // the tap surface arms after the load
+    furthestZ_ = -1e9f;
     startTapAt_ = levelStart_ + settings_.startTapDelay;
     readySince_.clear();
     pressed_.clear();
@@ -459,8 +460,7 @@ void Autoplay::beginLevel(Engine& engine) {
     tried_.clear();
 }
 
-void Autoplay::sampleCounters(Engine& engine) {
-    (void)engine;
+void Autoplay::sampleCounters() {
     if (GameManager* gm = GameManager::instance.get()) {
         current_.knockOuts = gm->_IntKO;
         current_.headshots = gm->_IntHeadShot;
@@ -482,7 +482,7 @@ void Autoplay::endLevel(Engine& engine, bool won) {
 void Autoplay::sceneUnloading(Engine& engine, Scene& scene) {
     GameObject* m = manager_.get();
     if (!inLevel_ || !m || &m->scene() != &scene) return;
-    sampleCounters(engine);
+    sampleCounters();
     PlayerSo& p = record(engine);
     bool advanced = p._LevelProgress > levelProgressAtStart_ || p._TutorialLevel > tutorialAtStart_;
     bool won = advanced && !failSeen_;
@@ -497,8 +497,8 @@ void Autoplay::sceneUnloading(Engine& engine, Scene& scene) {
 std::optional<Vec2> Autoplay::tapPointOf(GameObject& button) const {
     if (!uiAt || !uiCenter || !button.activeInHierarchy()) return std::nullopt;
     std::optional<Vec2> centre = uiCenter(button);
-    if (!centre) return std::nullopt;
-    for (const Transform* t = uiAt(*centre) ? &uiAt(*centre)->transform() : nullptr; t; t = t->parent())
+    GameObject* taker = centre ? uiAt(*centre) : nullptr;
+    for (const Transform* t = taker ? &taker->transform() : nullptr; t; t = t->parent())
         if (&t->gameObject() == &button) return centre;
     return std::nullopt;
 }
@@ -548,14 +548,20 @@ bool Autoplay::handleFinish(Engine& engine) {
     GameManager* gm = GameManager::instance.get();
     GameObject* canvas = engine.find("SuccessCanvas");
     if (!gm || !gm->_FinishWas || !canvas) return false;
+    if (!finishSeen_) ++finishes_;
     finishSeen_ = true;
-    // Odd levels of the run take the multiplied award and decline the gun; even ones the reverse.
-    bool takeX = current_.index % 2 == 1;
-    // Declining the gun is letting its countdown run out.
-    const char* order[] = {takeX ? "" : "GunAdsButton", takeX ? "XButton" : "NoThanks", "ChestInvite",
-                           "TutorialContinue"};
-    for (const char* name : order)
-        if (*name && pressWhenReady(engine, findInside(*canvas, name))) break;
+    // Alternating, so a run takes both paths: the first offer of each kind is taken, the next
+    // declined (a declined gun offer is left to run out).
+    bool takeX = finishes_ % 2 == 1;
+    GameObject* gun = findInside(*canvas, "GunAdsButton");
+    if (gun && tapPointOf(*gun) && gunOfferSeen_ != gun) {
+        gunOfferSeen_ = gun;
+        takeGun_ = ++gunOffers_ % 2 == 1;
+        log::info(std::string("autoplay: gun offer, ") + (takeGun_ ? "taking it" : "letting it run out"));
+    }
+    if (takeGun_ && gunOfferSeen_.get() == gun && pressWhenReady(engine, gun)) return true;
+    for (const char* name : {takeX ? "XButton" : "NoThanks", "ChestInvite", "TutorialContinue"})
+        if (pressWhenReady(engine, findInside(*canvas, name))) break;
     return true;
 }
 
@@ -632,7 +638,7 @@ std::optional<ShotPlan> choosePlan(const AimView& view, const std::vector<EnemyV
             for (const AnchorView& a : anchors)
                 if (a.kind == AnchorView::Kind::Barrel && triedWith(anchorKey(a)) == 0)
                     if (auto barrel = firstAim(view, a.colliders, eye))
-                        return ShotPlan{target->root, *barrel, {}, anchorKey(a), a.kind};
+                        return ShotPlan{target->root, *barrel, {}, anchorKey(a)};
             for (const AnchorView& a : anchors) {
                 bool wall =
                     a.kind == AnchorView::Kind::Surface && a.colliders[0]->gameObject().compareTag("Static");
@@ -640,17 +646,17 @@ std::optional<ShotPlan> choosePlan(const AimView& view, const std::vector<EnemyV
                     distance(a.position, target->position) > s.oneTapWallReach)
                     continue;
                 if (auto aim = firstAim(view, a.colliders, target->position))
-                    return ShotPlan{target->root, *aim, {}, anchorKey(a), a.kind};
+                    return ShotPlan{target->root, *aim, {}, anchorKey(a)};
             }
             if (auto first = firstAim(view, target->parts, eye))
-                return ShotPlan{target->root, *first, {}, nullptr, AnchorView::Kind::Surface};
+                return ShotPlan{target->root, *first, {}, nullptr};
             continue;
         }
         std::optional<Aim> first = firstAim(view, target->parts, eye);
         if (!first) continue;
         for (const AnchorView& a : anchors)
             if (firstAim(view, a.colliders, target->position))
-                return ShotPlan{target->root, *first, a.colliders, anchorKey(a), a.kind};
+                return ShotPlan{target->root, *first, a.colliders, anchorKey(a)};
     }
     return std::nullopt;
 }

@@ -1,9 +1,11 @@
 // The autoplay bot (--autoplay N): plays N levels through the same input path a player uses.
 // It reads the scene to decide, but acts only by taps at screen points, fed to Input exactly as
 // a --script feeds them; UI buttons are found by name and tapped where they show, once a tap
-// there reaches them. At a stop it picks a standing enemy (gunners
-// first, then the nearest) and a second anchor: a wall or crate on the enemy's far side or
-// flank, another enemy, or a barrel beside it. Every aim is checked with the shooter's own cast
+// there reaches them. At a stop it picks a standing enemy that holds the stop (gunners first,
+// then the nearest) and a second anchor: a wall or crate on the enemy's far side or flank,
+// another enemy, or a barrel beside it, preferring ends that leave the remains off the
+// player's way. On one-tap levels it strikes a wall beside the enemy (the shooter finds the
+// enemy) or a barrel. Every aim is checked with the shooter's own cast
 // (its sphere, reach and mask) before the tap: the first thing struck must be the intended
 // collider. Hostages, and anything bound to one, are never aimed at. On the finish screen it
 // takes or declines the offers by a fixed alternating policy; on the fail screen it retries.
@@ -57,7 +59,7 @@ struct AutoplaySettings {
     // enemy part around the struck point), this many times before the enemy itself is tried.
     float oneTapWallReach = 6;
     int oneTapWallTries = 2;
-    float statusEvery = 1;  // seconds between --verbose status lines
+    float statusEvery = 5;  // seconds between --verbose status lines
 };
 
 enum class LevelKind { Normal, Bonus, Boss, Tutorial };
@@ -159,7 +161,6 @@ struct ShotPlan {
     Aim first;
     std::vector<Collider*> second;
     const void* key = nullptr;  // the anchor, for the tried-pairs memory
-    AnchorView::Kind kind = AnchorView::Kind::Surface;
 };
 // Targets in targetOrder, each with its best aimable second end; `tries(enemy, anchorKey)`
 // counts earlier tries of a pair. One tap (bonus levels) shoots a barrel beside the target
@@ -208,7 +209,7 @@ class Autoplay : public Service {
     StopView lookAtStop(Engine& engine) const;
     void beginLevel(Engine& engine);
     void endLevel(Engine& engine, bool won);
-    void sampleCounters(Engine& engine);
+    void sampleCounters();
     void logStatus(Engine& engine, bool stop);
     void restartAbandoned(Engine& engine);
     const char* givingUp(Engine& engine);
@@ -246,6 +247,10 @@ class Autoplay : public Service {
     bool failSeen_ = false, finishSeen_ = false;
     double failSince_ = -1, nextLook_ = 0, startTapAt_ = -1, nextStatus_ = 0;
 
+    // Offers seen in this run, for the alternating policy.
+    int finishes_ = 0, gunOffers_ = 0;
+    Ref<GameObject> gunOfferSeen_;
+    bool takeGun_ = false;
     // Finish screen buttons: when each became clickable.
     std::vector<std::pair<Ref<GameObject>, double>> readySince_;
     std::vector<Ref<GameObject>> pressed_;
