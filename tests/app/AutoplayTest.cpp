@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "app/Autoplay.h"
-// The app folder is not part of the test executable's libraries; the bot's choices are compiled
-// in here so they can be tested on small worlds.
-#include "app/Autoplay.cpp"
 #include "platform/Camera.h"
 #include "support/PhysicsFixture.h"
 
