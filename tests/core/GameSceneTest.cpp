@@ -21,34 +21,22 @@ namespace {
 class GameScene : public ::testing::Test {
   protected:
     TempDir dir;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<snap::test::GameSession> session;
+    Engine* engine = nullptr;
     std::shared_ptr<PlayerSo> record;
     SaveLoadSystem* save = nullptr;
 
     void SetUp() override {
-        engine = snap::test::launchGame(dir.path);
-        engine->addService<Input>();
-        engine->exposeService<UiLayer>(engine->addService<UiSystem>());
-        record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
-        GameObject* keeper = engine->persistentScene().createObject("SaveLoad");
-        save = keeper->addComponent<SaveLoadSystem>();
-        save->_Player_SO = record;
-        save->ScenBool = true;
+        session = std::make_unique<snap::test::GameSession>(dir.path);
+        engine = session->engine.get();
+        record = session->record;
+        save = session->save;
         seconds(1);  // advertisements loaded
     }
-    void TearDown() override { engine.reset(); }
+    void TearDown() override { session.reset(); }
 
-    void seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) engine->frame(1 / 60.0f);
-    }
-    // A normal level after the tutorial.
-    void play(int level, int levelProgress) {
-        record->_TutorialLevel = 3;
-        record->_Level = level;
-        record->_LevelProgress = levelProgress;
-        engine->loadSceneNow(1);
-        seconds(0.05);
-    }
+    void seconds(double s) { session->seconds(s); }
+    void play(int level, int levelProgress) { session->play(level, levelProgress); }
     GameManager& gm() { return *GameManager::instance; }
     Level_progress& bar() { return *Level_progress::instance; }
     size_t calls(const std::string& name) { return BrennoxSDK::instance->calls().named(name).size(); }

@@ -24,7 +24,8 @@ namespace snap::test {
 class FinishScene : public ::testing::Test {
   protected:
     TempDir dir;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<GameSession> session;
+    Engine* engine = nullptr;
     std::shared_ptr<PlayerSo> record;
     SaveLoadSystem* save = nullptr;
 
@@ -34,35 +35,17 @@ class FinishScene : public ::testing::Test {
     void SetUp() override {
         PublisherSettings publisher = fastPublisher();
         publisher.ads.headlessAutoAnswer = videoAnswer();
-        engine = launchGame(dir.path, publisher);
-        UiActions::install();  // buttons reach their operations by name, as in the game
-        engine->addService<Input>();
-        engine->exposeService<UiLayer>(engine->addService<UiSystem>());
-        record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
-        GameObject* keeper = engine->persistentScene().createObject("SaveLoad");
-        save = keeper->addComponent<SaveLoadSystem>();
-        save->_Player_SO = record;
-        save->ScenBool = true;
+        session = std::make_unique<GameSession>(dir.path, publisher);
+        engine = session->engine.get();
+        record = session->record;
+        save = session->save;
         seconds(1);  // advertisements loaded
     }
-    void TearDown() override { engine.reset(); }
+    void TearDown() override { session.reset(); }
 
-    void seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) engine->frame(1 / 60.0f);
-    }
-    // A normal level after the tutorial (a boss level at _Level 4 and 9).
-    void play(int level, int levelProgress) {
-        record->_TutorialLevel = 3;
-        record->_Level = level;
-        record->_LevelProgress = levelProgress;
-        engine->loadSceneNow(1);
-        seconds(0.05);
-    }
-    void playTutorial(int tutorialLevel) {
-        record->_TutorialLevel = tutorialLevel;
-        engine->loadSceneNow(1);
-        seconds(0.05);
-    }
+    void seconds(double s) { session->seconds(s); }
+    void play(int level, int levelProgress) { session->play(level, levelProgress); }
+    void playTutorial(int tutorialLevel) { session->playTutorial(tutorialLevel); }
     GameManager& gm() { return *GameManager::instance; }
     FinishSC& finish() { return *FinishSC::instance; }
     ProgresGun& gun() { return *finish()._ProgressGun; }

@@ -31,22 +31,16 @@ constexpr int kPlayerLayer = 8, kEnemyLayer = 9, kWebLayer = 11, kPropLayer = 12
 class MovementGameScene : public ::testing::Test {
   protected:
     TempDir dir;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<snap::test::GameSession> session;
+    Engine* engine = nullptr;
 
     void SetUp() override {
-        engine = snap::test::launchGame(dir.path);
-        engine->addService<Input>();
-        engine->exposeService<UiLayer>(engine->addService<UiSystem>());
-        auto record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
-        record->_TutorialLevel = 3;
-        SaveLoadSystem* save =
-            engine->persistentScene().createObject("SaveLoad")->addComponent<SaveLoadSystem>();
-        save->_Player_SO = record;
-        save->ScenBool = true;
-        engine->loadSceneNow(1);
-        for (int i = 0; i < 60; ++i) engine->frame(1 / 60.0f);
+        session = std::make_unique<snap::test::GameSession>(dir.path);
+        engine = session->engine.get();
+        session->play(0, 1);
+        session->seconds(1);
     }
-    void TearDown() override { engine.reset(); }
+    void TearDown() override { session.reset(); }
     GameObject& find(const char* path) {
         GameObject* o = engine->scene().find(path);
         EXPECT_NE(o, nullptr) << path;

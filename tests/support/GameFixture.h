@@ -5,9 +5,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/PlayerSo.h"
+#include "core/SaveLoadSystem.h"
+#include "core/UiActions.h"
+#include "platform/Content.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/PrefStore.h"
+#include "platform/UiSystem.h"
 #include "publisher/BrennoxSDK.h"
 #include "support/EngineFixture.h"
 
@@ -39,5 +45,42 @@ inline std::unique_ptr<Engine> launchGame(const std::filesystem::path& dataDir,
     BrennoxSDK::launch(*engine, std::move(o));
     return engine;
 }
+
+// The game as a player meets it, for scene tests: the real game scene over the real content
+// with input, the UI, buttons bound to their operations, and the save store's keeper holding
+// the player record (it neither reads the store nor runs the loader sequence).
+struct GameSession {
+    std::unique_ptr<Engine> engine;
+    std::shared_ptr<PlayerSo> record;
+    SaveLoadSystem* save = nullptr;
+
+    explicit GameSession(const std::filesystem::path& dataDir,
+                         PublisherSettings publisher = fastPublisher()) {
+        engine = launchGame(dataDir, publisher);
+        UiActions::install();
+        engine->addService<Input>();
+        engine->exposeService<UiLayer>(engine->addService<UiSystem>());
+        record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
+        save = engine->persistentScene().createObject("SaveLoad")->addComponent<SaveLoadSystem>();
+        save->_Player_SO = record;
+        save->ScenBool = true;
+    }
+    void seconds(double s) {
+        for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) engine->frame(1 / 60.0f);
+    }
+    // A normal level past the tutorial (a boss level at _Level 4 and 9).
+    void play(int level, int levelProgress) {
+        record->_TutorialLevel = 3;
+        record->_Level = level;
+        record->_LevelProgress = levelProgress;
+        engine->loadSceneNow(1);
+        seconds(0.05);
+    }
+    void playTutorial(int tutorialLevel) {
+        record->_TutorialLevel = tutorialLevel;
+        engine->loadSceneNow(1);
+        seconds(0.05);
+    }
+};
 
 }  // namespace snap::test
