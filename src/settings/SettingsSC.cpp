@@ -5,6 +5,7 @@
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Haptics.h"
+#include "platform/Log.h"
 #include "platform/PrefStore.h"
 #include "platform/Tween.h"
 #include "publisher/BrennoxSDK.h"
@@ -62,7 +63,16 @@ PrefStore* SettingsSC::prefs() const {
     return engine().service<PrefStore>();
 }
 
+// A toggle needs both faces; one short of them keeps the face it has.
+void SettingsSC::checkFaces(const char* field, const Sprites& sprites) const {
+    if (sprites.size() < 2)
+        log::warning("SettingsSC on '" + gameObject().path() + "': " + field +
+                     " needs two sprites, [0] off and [1] on; got " + std::to_string(sprites.size()));
+}
+
 void SettingsSC::Start() {
+    checkFaces("SoundOnsprite", SoundOnsprite);
+    checkFaces("HapticOnsprite", HapticOnsprite);
     // Without the publisher layer there is no consent window to reopen.
     CrossPromoManager* promo = BrennoxSDK::CrossPromo;
     if (GDPR_but && (!promo || !promo->CheckGdprCountry())) GDPR_but->setActive(false);
@@ -110,7 +120,7 @@ void SettingsSC::punch(GameObject* object) {
 
 void SettingsSC::flip(const char* key, void (SettingsSC::*apply)(bool)) {
     PrefStore* p = prefs();
-    bool on = !(p ? p->getInt(key) != 0 : false);
+    bool on = !(p && p->getInt(key) != 0);
     if (p) p->setInt(key, on ? 1 : 0);
     (this->*apply)(on);
 }
@@ -129,10 +139,8 @@ void SettingsSC::OnSetiings() {
     punch(&gameObject());
     Act = !Act;
     if (!_BG) return;
-    // A second press mid-way turns the panel back from where it is.
-    Transform& bg = _BG->transform();
-    killTweens(bg);
-    tweenScale(bg, Act ? 1.0f : 0.0f, S::kPanelTime).ease(Act ? Ease::OutBack : Ease::InBack);
+    // A press mid-way needs no cancel: the newer scale tween writes last every frame.
+    tweenScale(_BG->transform(), Act ? 1.0f : 0.0f, S::kPanelTime).ease(Act ? Ease::OutBack : Ease::InBack);
 }
 
 void SettingsSC::GDRP() {

@@ -53,6 +53,7 @@ class SettingsSC : public Component {
 
   private:
     PrefStore* prefs() const;
+    void checkFaces(const char* field, const Sprites& sprites) const;
     void applySound(bool on);
     void applyHaptic(bool on);
     void flip(const char* key, void (SettingsSC::*apply)(bool));
