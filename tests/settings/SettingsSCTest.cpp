@@ -7,6 +7,7 @@
 #include "platform/Content.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/PrefStore.h"
 #include "platform/UiImage.h"
 #include "platform/UiSystem.h"
@@ -159,6 +160,23 @@ TEST_F(SettingsPanel, TheGearOpensAndClosesThePanel) {
     frames(30);
     EXPECT_FALSE(panel->Act);
     EXPECT_NEAR(bg.localScale().x, 0, 1e-4) << "the last press decides";
+}
+
+TEST_F(SettingsPanel, AToggleShortOfItsTwoFacesIsReportedAndStillWorks) {
+    std::vector<std::string> warnings;
+    log::Sink previous = log::setSink([&](log::Level level, std::string_view m) {
+        if (level == log::Level::Warning) warnings.emplace_back(m);
+    });
+    soundFaces.resize(1);
+    store(0, 1);
+    launch();
+    log::setSink(previous);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("SoundOnsprite"), std::string::npos) << warnings[0];
+    EXPECT_EQ(panel->Sound->sprite, soundFaces[0]);
+    panel->StateVoid("Sound");
+    EXPECT_EQ(audio.masterVolume(), 1.0f) << "the choice still applies";
+    EXPECT_EQ(panel->Sound->sprite, soundFaces[0]) << "the face it has stays";
 }
 
 // The real game scene: the panel's consent button follows the publisher layer's region.
