@@ -121,7 +121,10 @@ void SettingsSC::punch(GameObject* object) {
 void SettingsSC::flip(const char* key, void (SettingsSC::*apply)(bool)) {
     PrefStore* p = prefs();
     bool on = !(p && p->getInt(key) != 0);
-    if (p) p->setInt(key, on ? 1 : 0);
+    if (p) {
+        p->setInt(key, on ? 1 : 0);
+        p->save();  // a choice made in the panel is on disk at once, not at the next level
+    }
     (this->*apply)(on);
 }
 
