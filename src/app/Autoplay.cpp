@@ -32,6 +32,8 @@ namespace snap {
 namespace {
 
 // Parts worth striking first: the head scores a headshot, chest and pelvis carry the body.
+constexpr float kTutorialTapRadius = 0.35f;  // the tutorial's tap cast
+
 int partRank(const std::string& name) {
     if (name == "Head") return 0;
     if (name == "Chest") return 1;
@@ -381,7 +383,7 @@ void Autoplay::beginFrame(Engine& engine) {
         return;
     }
     if (handleFail(engine) || handleFinish(engine)) return;
-    if (onStartScreen(engine)) return;
+    if (onTutorialStep(engine) || onStartScreen(engine)) return;
     bool stop = atStop(engine);
     play(engine, stop);
     logStatus(engine, stop);
@@ -583,6 +585,45 @@ bool Autoplay::onStartScreen(Engine& engine) {
         break;
     }
     startTapAt_ = now(engine) + settings_.startTapDelay;
+    return true;
+}
+
+// Tutorial levels: tap what the current step asks, a collider carrying the step's tag that the
+// tutorial's own cast (its sphere, reach and this level's mask) strikes first. False when no
+// such target shows, so the usual play goes on (the stops of the walking tutorial levels).
+bool Autoplay::onTutorialStep(Engine& engine) {
+    PlayerSo& r = record(engine);
+    TutorialSC* t = TutorialSC::instance.get();
+    if (!t || r._TutorialLevel >= 3) return false;
+    if (now(engine) < tutorialTapAt_) return true;
+    AimView view;
+    view.physics = engine.service<PhysicsWorld>();
+    view.camera = Camera::main();
+    view.screen = Camera::screenSize();
+    if (!view.physics || !view.camera) return false;
+    LayerMask mask = r._TutorialLevel == 0 ? t->_Layer : r._TutorialLevel == 1 ? t->_Layer2 : t->_Layer3;
+    view.cast = {kTutorialTapRadius, t->DistantRay, mask};
+    if (uiAt)
+        view.reachesShooter = [this](Vec2 p) {
+            GameObject* o = uiAt(p);
+            return !o || o->getComponent<ShootWeb>() || o->getComponent<TutorialSC>() ||
+                   !o->getComponent<Button>();
+        };
+    std::vector<Collider*> targets;
+    for (Collider* c : engine.scene().findObjectsOfType<Collider>())
+        if (c->isActiveAndEnabled() && c->gameObject().tag() == t->_NameTutorial1 &&
+            mask.contains(c->gameObject().layer()))
+            targets.push_back(c);
+    Vec3 eye = view.camera->transform().position();
+    std::sort(targets.begin(), targets.end(), [eye](const Collider* a, const Collider* b) {
+        return distance(a->bounds().center(), eye) < distance(b->bounds().center(), eye);
+    });
+    std::optional<Aim> aim = firstAim(view, targets, eye);
+    if (!aim) return false;
+    log::info("autoplay: tutorial step " + std::to_string(t->_Count) + " taps " +
+              aim->collider->gameObject().name());
+    tap(engine, aim->pixel);
+    tutorialTapAt_ = now(engine) + settings_.tutorialTapGap;
     return true;
 }
 

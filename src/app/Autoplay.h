@@ -59,7 +59,8 @@ struct AutoplaySettings {
     // enemy part around the struck point), this many times before the enemy itself is tried.
     float oneTapWallReach = 6;
     int oneTapWallTries = 2;
-    float statusEvery = 5;  // seconds between --verbose status lines
+    float statusEvery = 5;        // seconds between --verbose status lines
+    float tutorialTapGap = 0.8f;  // tutorial levels: seconds between two taps on step targets
 };
 
 enum class LevelKind { Normal, Bonus, Boss, Tutorial };
@@ -214,6 +215,7 @@ class Autoplay : public Service {
     void restartAbandoned(Engine& engine);
     const char* givingUp(Engine& engine);
     bool onStartScreen(Engine& engine);
+    bool onTutorialStep(Engine& engine);
     bool atStop(Engine& engine) const;
     bool handleFinish(Engine& engine);
     bool handleFail(Engine& engine);
@@ -245,7 +247,7 @@ class Autoplay : public Service {
     double levelStart_ = 0;
     int moneyAtStart_ = 0, levelProgressAtStart_ = 0, tutorialAtStart_ = 0;
     bool failSeen_ = false, finishSeen_ = false;
-    double failSince_ = -1, nextLook_ = 0, startTapAt_ = -1, nextStatus_ = 0;
+    double failSince_ = -1, nextLook_ = 0, startTapAt_ = -1, tutorialTapAt_ = -1, nextStatus_ = 0;
 
     // Offers seen in this run, for the alternating policy.
     int finishes_ = 0, gunOffers_ = 0;
