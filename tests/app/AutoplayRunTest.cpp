@@ -75,4 +75,18 @@ TEST(AutoplayRun, WinsTenLevelsInARowFromAStorePastTheTutorial) {
     EXPECT_EQ(prefs->getInt("GunProggres"), 45);
 }
 
+// A new player's whole road: the three tutorial levels, then the ten levels. Tutorial levels
+// advance the tutorial counter only, so the ten levels then run from template 0 and wrap to 5.
+TEST(AutoplayRun, PlaysTheTutorialsAndTheTenLevelsFromAFreshStore) {
+    TempDir dir;
+    GameRun run = runGame("--headless --data-dir data --autoplay 13 --seed 12", dir.path);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(countLines(run.output, " tutorial won "), 3) << run.output;
+    EXPECT_EQ(countLines(run.output, " won "), 13) << run.output;
+    auto prefs = snap::PrefStore::open(dir.path / "data/prefs.db");
+    EXPECT_EQ(prefs->getInt("_TutorialLevel"), 3);
+    EXPECT_EQ(prefs->getInt("Level"), 5);
+    EXPECT_EQ(prefs->getInt("LevelProgress"), 11);
+}
+
 }  // namespace
