@@ -41,10 +41,13 @@ def sprite(name, sprite_name, color, scale):
             "components": [{"type": "SpriteRenderer", "sprite": sprite_name, "color": color, "billboard": True}]}
 
 
-def marker(name, pos, scale, color="#ffd23fcc"):
-    """A blinking ring; the scripts scale and move the holder, the child carries the sprite."""
-    return {"name": name, "position": vec(*pos), "scale": [scale, scale, scale],
-            "children": [sprite("Ring", "ui/circle", color, MARKER_SPRITE_SCALE)]}
+def marker(name, pos, scale, color="#ffd23fcc", lift=0.0):
+    """A blinking ring; the scripts scale and move the holder, the child carries the sprite
+    `lift` metres above it (at the holder's set-up scale)."""
+    ring = sprite("Ring", "ui/circle", color, MARKER_SPRITE_SCALE)
+    if lift:
+        ring["position"] = vec(0, lift / scale, 0)
+    return {"name": name, "position": vec(*pos), "scale": [scale, scale, scale], "children": [ring]}
 
 
 def hand(name, pos, scale=1.0):
@@ -139,7 +142,8 @@ def tutorial2(mats):
     finish_z = FIRST_STOP + FINISH_AFTER_LAST
     stops = [[("Enemy", 0.5, 3.2), small("TNT", -1, 2.6)]]
     extra = [
-        marker("_AimBomb", (-1.9, 0.2, FIRST_STOP + 1.6), 0.2244982),
+        # The bomb's origin is at its foot: its ring rides 0.3 m above the holder.
+        marker("_AimBomb", (-1.9, -0.3, FIRST_STOP + 1.6), 0.2244982, lift=0.3),
         marker("_AimBotton", (0.5, 0.5, FIRST_STOP + 2.2), 0.3170813, "#ff5a5acc"),
     ]
     return stops, extra, finish_z
