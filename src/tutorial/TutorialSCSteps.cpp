@@ -219,6 +219,9 @@ void TutorialSC::tutorial0Step() {
     } else {
         fadeOverlay(0, s.holeHideTime, Ease::OutBack);
         HideMarker(_HandTop.get(), s.holeHideTime, Ease::InBack);
+        // The lesson is over: the whole screen takes taps again, so a rope that missed can be
+        // shot anew.
+        if (_BGRaycast) _BGRaycast->raycastTarget = false;
     }
 }
 

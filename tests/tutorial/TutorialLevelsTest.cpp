@@ -9,6 +9,7 @@
 #include "platform/Collider.h"
 #include "platform/Content.h"
 #include "platform/Input.h"
+#include "platform/UiImage.h"
 #include "platform/UiSystem.h"
 #include "shooting/ShootWeb.h"
 #include "support/GameFixture.h"
@@ -175,6 +176,17 @@ TEST_F(TutorialLevels, LevelZeroTakesTapsOnlyWhereTheHandPoints) {
     EXPECT_EQ(web._IntSub, 1) << "the lower screen is closed now";
     EXPECT_FALSE(finished());
     EXPECT_GT(object("Hand_Top").transform().localScale().x, 0);
+    Vec2 low = onScreen(object("_Post").transform().position() + Vec3{0, -1, 0});
+    auto taker = [&] {
+        GameObject* o = engine->service<UiSystem>()->hitTest(*engine, low);
+        return o ? o->name() : std::string();
+    };
+    EXPECT_EQ(taker(), "TutorialTapBottom") << "closed";
+    tap("_Post", {0, 1.6f, 0});
+    EXPECT_EQ(taker(), "Shooter") << "the whole screen is open again, so a rope that missed can be shot anew";
+    seconds(1);
+    EXPECT_EQ(engine->scene().find("Canvas/TutorialHole")->getComponent<UiImage>()->color.a, 0)
+        << "the dimming lifted";
 }
 
 }  // namespace
