@@ -75,8 +75,10 @@ struct TutorialStepSettings {
     Vec3 aimBombOffset{0, -0.3f, -1};
     Vec3 aimEnemyTargetOffset{0, 0.5f, -1};
     float aimBottomScale = 0.3170813f;
-    // Layers the scripts move targets between (the project's layer table): 8 the tutorial's
-    // casts reach, 15 and 10 they do not.
+    // Layers the scripts move targets to (Player 8, Trigger 15, Ground 10 in the layer table).
+    // Which of them a level's cast reaches is its mask's business: levels 0 and 1 reach 8 and
+    // not 15; level 2 reaches enemy parts and props, so moving the enemy's body volume to 8
+    // and the bomb to 10 takes both out of its cast.
     int layerReachable = 8, layerOut = 15, layerGround = 10;
 };
 

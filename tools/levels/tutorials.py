@@ -12,8 +12,11 @@ markers and tap targets the start-screen controller's scripts look up by name.
 - Tutorial2: a TNT ("BombTarget", tagged "TutorialRay") beside an enemy ("_EnemyTarget"): rope
   the bomb to the enemy, and the walk starts.
 
-Tap targets the tutorial's cast reaches sit on layer 8; those it must not reach yet on 15
-(trigger volumes, which the shooter's cast passes through).
+The tutorial's tap cast (trigger volumes included) uses the masks of the game scene's TutorialSC:
+level 0 reaches props (12); level 1 reaches layers 8 and 9, so its later targets are trigger
+volumes (which the shooter's cast passes through) parked on 15 until their step moves them to 8;
+level 2 reaches enemies (9) and props (12), and its first step parks the enemy's body volume on
+8 and the bomb on 10, so the second tap strikes the enemy's parts.
 
 Run from anywhere: python3 tools/levels/tutorials.py
 """
