@@ -11,8 +11,11 @@
 // The shooter's _Shot stays false until the run starts, so the start taps bind no rope.
 // The player's movement and its stop checker are reached through two hooks (startMovement,
 // startEnemies); bindPlayerCalls() gives them their scene targets.
-// Tutorial levels (_TutorialLevel below 3) run their own scripts later on; until then their
-// set-up path (setUpTutorialLevel) starts them like a normal level.
+// Tutorial levels (_TutorialLevel 0 to 2) run a guided script instead (TutorialSCSteps.cpp):
+// their set-up, 0.05 s after the first frame, finds the level's markers by name; each tap is
+// then cast from the camera (a 0.35 m sphere, DistantRay long, against the level's mask,
+// trigger volumes included) and advances the script only when it strikes a collider with the
+// tag the current step names (_NameTutorial1). The shooter fires on the same taps as usual.
 #pragma once
 
 #include <functional>
@@ -50,6 +53,35 @@ struct StartScreenSettings {
     float menuPunchTime = 0.3f;
 };
 
+// Numbers of the three tutorial scripts: marker sizes, tween times and the offsets that keep
+// markers above their targets.
+struct TutorialStepSettings {
+    float tapRadius = 0.35f;
+    float blinkAlpha = 0.8f, blinkTime = 1.2f, pulseTime = 1.2f;
+    // Level 0: the sweeping bottom hand, the dimming overlay and the bobbing top hand.
+    float handSweepX = 2, handSweepTime = 3, handBob = 0.1f, handBobTime = 0.3f;
+    float holeAlpha = 0.68f, holeShowTime = 0.9f, holeHideTime = 0.6f;
+    float topHandScale = 0.07656918f, topHandGrow = 1.2f, topHandTime = 0.6f, topHandBob = 0.4f;
+    float bottomHandHide = 0.2f;
+    // Level 1: enemy, wall and finish markers.
+    float aimEnemyScale = 0.2244982f, aimEnemyGrow = 1.3f, aimEnemyHide = 0.3f;
+    Vec3 aimEnemyOffset{0, 0.5f, -0.5f};
+    float aimWallScale = 0.4249266f, aimWallGrow = 1.2f, aimWallShow = 0.5f, markerHide = 0.4f;
+    float finishHandScale = 0.09088222f, finishHandShow = 1;
+    float finishAimScale = 0.5861722f, finishAimShow = 1;
+    float knockOutDelay = 0.7f;
+    // Level 2: bomb and enemy markers.
+    float aimBombScale = 0.2244982f, aimBombGrow = 1.3f;
+    Vec3 aimBombOffset{0, -0.3f, -1};
+    Vec3 aimEnemyTargetOffset{0, 0.5f, -1};
+    float aimBottomScale = 0.3170813f;
+    // Layers the scripts move targets to (Player 8, Trigger 15, Ground 10 in the layer table).
+    // Which of them a level's cast reaches is its mask's business: levels 0 and 1 reach 8 and
+    // not 15; level 2 reaches enemy parts and props, so moving the enemy's body volume to 8
+    // and the bomb to 10 takes both out of its cast.
+    int layerReachable = 8, layerOut = 15, layerGround = 10;
+};
+
 class TutorialSC : public Component {
   public:
     static Ref<TutorialSC> instance;
@@ -71,24 +103,47 @@ class TutorialSC : public Component {
     std::vector<Ref<BoxCollider>> ObjTriger;
     Ref<GameObject> _MainTut1;
     Ref<UiImage> _BG_Hole, _BGRaycast, _BGRacastTop;
+    RaycastHit _Hit;  // run time: the last tutorial tap's hit
+    // Run time, found by name when a tutorial level sets up.
+    Ref<GameObject> _Hand_Botton, _HandTop;
+    Ref<GameObject> _AimEnemy, TargetHead, _AimWall, _Wall1, _FinishHand, _FinishAimTop, _TopBlock;
+    Ref<GameObject> _AimBomb, _AimBotton, _EnemyTarget, _BombTarget;
     StartScreenSettings settings;
+    TutorialStepSettings steps;
 
     // The player's course movement (starting it twice is harmless) and its stop checker's
     // activation of the enemies ahead.
     std::function<void()> startMovement;
     std::function<void()> startEnemies;
+    // Knocks out the enemy that owns this part (tutorial level 1's enemy after the wall tap).
+    std::function<void(GameObject& part)> knockOut;
 
     static void reflect(Fields<TutorialSC>& f);
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-    // A press on the tap surface.
+    // A press on the tap surface (at the pointer's position).
     void Tap();
+    // A press at these screen pixels.
+    void TapAt(Vec2 screenPoint);
     // Grows GO in, then punches it for ever.
     void ScaleGO(GameObject* GO);
     // Disables and re-enables every ObjTriger collider, so each reports anew what is inside.
     void ReArmTriggers();
+
+    // Tutorial level set-ups (0, 1, 2) and the sequences keeping markers on their targets.
+    void Tutorial1_void();
+    void Tutorial2_void();
+    void Tutorial3_void();
+    Routine Tutor();
+    Routine Tutor3();
+    // Marker helpers: alpha 0..0.8 ping-pong through _Color; scale ping-pong to size; hide.
+    void Blink(GameObject* marker);
+    void Pulse(GameObject* marker, float size);
+    void HideMarker(GameObject* marker, float duration, Ease ease = Ease::Linear);
+    // Whether the tutorial scripts are set up and take taps.
+    bool tutorialReady() const { return tutorialReady_; }
 
   private:
     void SetUp();
@@ -96,6 +151,16 @@ class TutorialSC : public Component {
     void setUpScreen(const PlayerSo& p);
     void setUpNormalLevel(const PlayerSo& p);
     void setUpTutorialLevel(const PlayerSo& p);
+    void tutorialTap(int level, Vec2 screenPoint);
+    bool tapMatches(Vec2 screenPoint, LayerMask mask);
+    void tutorial0Step();
+    void tutorial1Step();
+    void tutorial2Step();
+    void fadeOverlay(float alpha, float duration, Ease ease);
+    void moveTaggedToLayer(const char* tag, int layer);
+    GameObject* findMarker(const char* name);
+    GameObject* findPart(const char* name);
+    Routine KnockOutLater(Ref<GameObject> part);
     void reportLevelStart();
     void firstTap(const PlayerSo& p);
     void clearMenu();
@@ -111,6 +176,7 @@ class TutorialSC : public Component {
     static PlayerSo* record();
 
     Ease leanEase_ = Ease::InBack;
+    bool tutorialReady_ = false;
 };
 
 }  // namespace snap

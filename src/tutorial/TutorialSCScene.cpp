@@ -4,8 +4,10 @@
 #include "core/Level_progress.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
+#include "enemies/EnemySC.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
 #include "platform/UiText.h"
@@ -74,6 +76,13 @@ void TutorialSC::bindPlayerCalls() {
             GameManager* gm = GameManager::instance.get();
             MovingPlayer* player = gm ? gm->_MovingPlayer.get() : nullptr;
             if (CheckMoveContinue* checker = player ? player->_CMC.get() : nullptr) checker->StartEnemy();
+        };
+    if (!knockOut)
+        knockOut = [](GameObject& part) {
+            if (EnemySC* enemy = part.getComponentInParent<EnemySC>())
+                enemy->DollarSpawn();
+            else
+                log::warning("TutorialSC: '" + part.path() + "' belongs to no enemy; nothing to knock out");
         };
 }
 
@@ -154,17 +163,39 @@ void TutorialSC::setUpNormalLevel(const PlayerSo& p) {
     ScaleGO(hint(1));
 }
 
-// Tutorial levels have no scripts of their own yet: they start as normal levels do.
+// The guided levels: the shooter fires from the first tap on, and the level's script takes
+// the taps (TutorialSCSteps.cpp).
 void TutorialSC::setUpTutorialLevel(const PlayerSo& p) {
-    setUpNormalLevel(p);
+    if (ShootWeb* web = shooter()) web->_Shot = true;
+    switch (p._TutorialLevel) {
+        case 0:
+            Tutorial1_void();
+            break;
+        case 1:
+            Tutorial2_void();
+            break;
+        default:
+            Tutorial3_void();
+            break;
+    }
+    tutorialReady_ = true;
 }
 
 // ---- taps --------------------------------------------------------------------------------
 
 void TutorialSC::Tap() {
+    Input* input = engine().service<Input>();
+    TapAt(input ? input->pointerPosition() : Vec2{});
+}
+
+void TutorialSC::TapAt(Vec2 screenPoint) {
     reportLevelStart();
     PlayerSo* p = record();
     if (!p) return;
+    if (p->_TutorialLevel < settings.firstNormalLevel) {
+        if (tutorialReady_) tutorialTap(p->_TutorialLevel, screenPoint);
+        return;
+    }
     if (_Count == 0)
         firstTap(*p);
     else if (_Count == 1)

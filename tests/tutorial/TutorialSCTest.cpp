@@ -73,15 +73,21 @@ class StartScreen : public ::testing::Test {
     }
 };
 
+// Every guided level too: the low corner strikes none of their targets (and lies in the part of
+// the screen that tutorial level 0 opens first).
 TEST_F(StartScreen, TheLevelStartIsReportedOncePerSceneEvenWhenTheFirstTapMisses) {
-    for (int tutorialLevel : {3, 1}) {
+    constexpr Vec2 kLowCorner{15, 1700};
+    for (int tutorialLevel : {3, 0, 1, 2}) {
         SCOPED_TRACE("tutorial level " + std::to_string(tutorialLevel));
         size_t starts = calls("Analytics.level_start"), customs = calls("Analytics.custom");
         play(3, 5, tutorialLevel);
         EXPECT_EQ(calls("Analytics.level_start"), starts) << "nothing before the first tap";
-        tap(kSky);
-        tap(kSky);
-        tap(kSky);
+        tap(kLowCorner);
+        if (tutorialLevel < 3) {
+            EXPECT_EQ(screen()._Count, 0) << "a miss moves no step";
+        }
+        tap(kLowCorner);
+        tap(kLowCorner);
         EXPECT_TRUE(screen()._event);
         EXPECT_EQ(calls("Analytics.level_start"), starts + 1);
         auto custom = BrennoxSDK::instance->calls().named("Analytics.custom");
