@@ -280,7 +280,7 @@ std::vector<AnchorView> anchorOrder(const EnemyView& target, const std::vector<E
 std::optional<RaycastHit> castAt(const AimView& view, Vec2 pixel) {
     Ray ray = view.camera->screenPointToRay(pixel, view.screen);
     return view.physics->sphereCast(ray.origin, view.cast.radius, ray.direction, view.cast.reach,
-                                    view.cast.mask);
+                                    view.cast.mask, view.cast.triggers);
 }
 
 std::optional<Vec2> aimAt(const AimView& view, const Collider& intended, const std::vector<Vec3>& points) {
@@ -602,12 +602,11 @@ bool Autoplay::onTutorialStep(Engine& engine) {
     view.screen = Camera::screenSize();
     if (!view.physics || !view.camera) return false;
     LayerMask mask = r._TutorialLevel == 0 ? t->_Layer : r._TutorialLevel == 1 ? t->_Layer2 : t->_Layer3;
-    view.cast = {kTutorialTapRadius, t->DistantRay, mask};
+    view.cast = {kTutorialTapRadius, t->DistantRay, mask, QueryTriggers::Collide};
     if (uiAt)
         view.reachesShooter = [this](Vec2 p) {
             GameObject* o = uiAt(p);
-            return !o || o->getComponent<ShootWeb>() || o->getComponent<TutorialSC>() ||
-                   !o->getComponent<Button>();
+            return o && (o->getComponent<ShootWeb>() || o->getComponent<TutorialSC>());
         };
     std::vector<Collider*> targets;
     for (Collider* c : engine.scene().findObjectsOfType<Collider>())

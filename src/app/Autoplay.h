@@ -125,6 +125,7 @@ struct ShotCast {
     float radius = 0.35f;
     float reach = 40;
     LayerMask mask;
+    QueryTriggers triggers = QueryTriggers::Ignore;  // the tutorial's cast strikes trigger volumes too
 };
 
 // Everything an aim is checked against.

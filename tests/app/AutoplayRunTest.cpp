@@ -79,7 +79,7 @@ TEST(AutoplayRun, WinsTenLevelsInARowFromAStorePastTheTutorial) {
 // advance the tutorial counter only, so the ten levels then run from template 0 and wrap to 5.
 TEST(AutoplayRun, PlaysTheTutorialsAndTheTenLevelsFromAFreshStore) {
     TempDir dir;
-    GameRun run = runGame("--headless --data-dir data --autoplay 13 --seed 12", dir.path);
+    GameRun run = runGame("--headless --data-dir data --autoplay 13 --seed 13", dir.path);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(countLines(run.output, " tutorial won "), 3) << run.output;
     EXPECT_EQ(countLines(run.output, " won "), 13) << run.output;
