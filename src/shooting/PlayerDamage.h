@@ -19,7 +19,7 @@ struct PlayerDamageSettings {
     // running enemy reeling without knocking it out: harder kicks throw the whole rig into the
     // course hard enough to knock it out, and a stop would then clear with no shot fired.
     float enemyKickPerMass = 6;
-    float flashPeak = 0.65f;      // alpha of the red flash at its peak
+    float flashPeak = 0.65f;  // alpha of the red flash at its peak
     float flashTime = 0.9f;
 };
 
