@@ -25,28 +25,22 @@ constexpr Vec2 kSky{15, 300};  // beside the level bar: no button, no body
 class StartScreen : public ::testing::Test {
   protected:
     TempDir dir;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<snap::test::GameSession> session;
+    Engine* engine = nullptr;
     std::shared_ptr<PlayerSo> record;
     Input* input = nullptr;
     int moves = 0, wakes = 0;
 
     void SetUp() override {
-        UiActions::install();  // buttons run the operations their data names, as in the game
-        engine = snap::test::launchGame(dir.path);
-        input = &engine->addService<Input>();
-        engine->exposeService<UiLayer>(engine->addService<UiSystem>());
-        record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
-        GameObject* keeper = engine->persistentScene().createObject("SaveLoad");
-        SaveLoadSystem* save = keeper->addComponent<SaveLoadSystem>();
-        save->_Player_SO = record;
-        save->ScenBool = true;
+        session = std::make_unique<snap::test::GameSession>(dir.path);
+        engine = session->engine.get();
+        record = session->record;
+        input = engine->service<Input>();
         seconds(1);
     }
-    void TearDown() override { engine.reset(); }
+    void TearDown() override { session.reset(); }
 
-    void seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) engine->frame(1 / 60.0f);
-    }
+    void seconds(double s) { session->seconds(s); }
     void play(int level, int levelProgress, int tutorialLevel = 3) {
         record->_TutorialLevel = tutorialLevel;
         record->_Level = level;
