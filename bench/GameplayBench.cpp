@@ -1,14 +1,15 @@
 // A busy stop: 20 activated ragdoll enemies stumbling at the player, 50 live ropes and 100
-// dollars on the floor. Reports game logic + physics CPU per frame (mean and 99th percentile)
-// against the 3 ms budget, and checks that shots instantiate nothing once the pool exists.
+// dollars on the floor. Reports game logic + physics CPU time per frame (mean and 99th
+// percentile) against the 3 ms budget, and checks that shots instantiate nothing once the pool
+// exists.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "bench/BenchShooter.h"
+#include "bench/CpuClock.h"
 #include "core/GameManager.h"
 #include "core/PlayerSo.h"
 #include "enemies/EnemySC.h"
@@ -115,10 +116,7 @@ void BM_BusyStop(benchmark::State& state) {
     std::vector<double> ms;
     size_t objectsBefore = stop.engine->scene().objectCount();
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        stop.engine->frame(1.0f / 60.0f);
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(bench::cpuMsOf([&] { stop.engine->frame(1.0f / 60.0f); }));
     }
     // A shot and its rope reuse the pool: firing instantiates no object.
     size_t beforeShot = stop.engine->scene().objectCount();

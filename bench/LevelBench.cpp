@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/CpuClock.h"
 #include "core/GameManager.h"
 #include "core/Level_Arry.h"
 #include "core/PlayerSo.h"
@@ -139,9 +140,7 @@ double percentile(std::vector<double> v, double q) {
 }
 
 double timedFrame(Engine& engine) {
-    auto t0 = std::chrono::steady_clock::now();
-    engine.frame(1.0f / 60.0f);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return bench::cpuMsOf([&] { engine.frame(1.0f / 60.0f); });
 }
 
 // A tap on the screen point of an object, as a player would make it.

@@ -210,8 +210,35 @@ void DriveConstraint::getInfo2(btConstraintInfo2* info) {
 
 void DrivenSixDof::getInfo1(btConstraintInfo1* info) {
     btGeneric6DofSpring2Constraint::getInfo1(info);
+    info->m_numConstraintRows -= dropSlackLimits();
     limitRows_ = info->m_numConstraintRows;
     info->m_numConstraintRows += driveRowCount(joint_);
+}
+
+// A ranged angular limit is two solver rows every step, though it only ever pushes at its ends.
+// An axis that cannot reach either end within the next few steps, at its current spin, skips
+// them this step (the base class writes rows only for axes with a current limit).
+int DrivenSixDof::dropSlackLimits() {
+    // Bullet's range rows push only once the joint closes on an end faster than
+    // erp x steps per second x room (0.2 x 50 = 10 per second): a tenth of a second ahead
+    // keeps every row that could act this step.
+    constexpr btScalar kLookahead = 0.1f;
+    // Radians, about 6 degrees: tight joints (a knee's 5 degrees of twist) keep their rows, as
+    // switching them on and off near the end kicks a resting body awake.
+    constexpr btScalar kMargin = 0.1f;
+    constexpr int kRangeState = 4;  // Bullet's "between two limits" state
+    const btVector3 spin = m_rbA.getAngularVelocity() - m_rbB.getAngularVelocity();
+    int dropped = 0;
+    for (int i = 0; i < 3; ++i) {
+        btRotationalLimitMotor2& limit = m_angularLimits[i];
+        if (limit.m_currentLimit != kRangeState || limit.m_enableMotor || limit.m_enableSpring) continue;
+        btScalar room = std::min(limit.m_currentLimitError, -limit.m_currentLimitErrorHi);
+        if (room > std::abs(spin.dot(getAxis(i))) * kLookahead + kMargin) {
+            limit.m_currentLimit = 0;
+            dropped += 2;
+        }
+    }
+    return dropped;
 }
 
 void DrivenSixDof::getInfo2(btConstraintInfo2* info) {

@@ -141,6 +141,8 @@ class DrivenSixDof final : public btGeneric6DofSpring2Constraint {
     void getInfo2(btConstraintInfo2* info) override;
 
   private:
+    int dropSlackLimits();
+
     btQuaternion frameInA_;
     btQuaternion frameInB_;
     const ConfigurableJoint& joint_;

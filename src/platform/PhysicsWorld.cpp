@@ -65,6 +65,11 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphas
         return false;
     auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    // A body without colliders (a rope's anchor) touches nothing; Bullet would still run its
+    // concave-shape path and keep a manifold for every pair it overlaps.
+    if (o0->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE ||
+        o1->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE)
+        return false;
     bool trigger0 = !o0->hasContactResponse(), trigger1 = !o1->hasContactResponse();
     if (trigger0 && trigger1) return false;
     if (trigger0 || trigger1) {
@@ -796,6 +801,7 @@ PhysicsStats PhysicsWorld::stats() const {
     for (auto& c : impl_->colliders) s.staticColliders += c->inWorld && !c->body ? 1 : 0;
     for (auto& j : impl_->joints) s.joints += j->built ? 1 : 0;
     s.touchingPairs = static_cast<int>(impl_->touching.size());
+    s.broadphasePairs = impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
     return s;
 }
 

@@ -53,6 +53,7 @@ struct PhysicsStats {
     int staticColliders = 0;
     int joints = 0;
     int touchingPairs = 0;
+    int broadphasePairs = 0;  // pairs whose boxes overlap and that the narrow phase tests
 };
 
 class PhysicsWorld final : public Service {

@@ -146,6 +146,21 @@ TEST_F(PhysicsBodies, RestingBodiesFallAsleepAndWakeOnForce) {
     EXPECT_GT(crate->transform().position().z, 0.05f);
 }
 
+// A rope's anchor is a body without colliders: it never reaches the narrow phase, however many
+// colliders it sits among.
+TEST_F(PhysicsBodies, ABodyWithoutCollidersMakesNoPairs) {
+    floor();
+    box({0, 0.5f, 0}, {1, 1, 1}, 0, "Crate");
+    GameObject* anchor = scene().createObject("Anchor");
+    anchor->transform().setPosition({0, 0.5f, 0});
+    anchor->addComponent<Rigidbody>()->setUseGravity(false);
+    steps(2);
+    EXPECT_EQ(physics.stats().broadphasePairs, 0);
+    sphere({0, 1.2f, 0}, 0.2f);  // one that does touch the crate
+    steps(2);
+    EXPECT_EQ(physics.stats().broadphasePairs, 1);
+}
+
 TEST_F(PhysicsBodies, ChildCollidersMakeOneCompoundBodyWeightedByVolume) {
     zeroGravity();
     GameObject* root = scene().createObject("Dumbbell");

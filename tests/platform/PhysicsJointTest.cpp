@@ -2,6 +2,7 @@
 // gravity and let go when weakened, break thresholds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/PhysicsFixture.h"
@@ -219,6 +220,21 @@ TEST_F(PhysicsPole, AngularLimitsHoldWithoutDrives) {
     steps(100);
     EXPECT_LT(tilt(), 12);
     EXPECT_GT(tilt(), 5);  // it did lean into the limit
+}
+
+// Far from its ends a limit is left out of the solve; a fast swing must still find it in time.
+TEST_F(PhysicsPole, AWideLimitStopsAFastSwing) {
+    zeroGravity();
+    joint->setAngularMotion(JointMotion::Limited, JointMotion::Limited, JointMotion::Limited);
+    joint->setAngularLimits(-40, 40, 40, 40);
+    steps(5);
+    body(pole).setAngularVelocity({0, 0, 60});  // 69 degrees a step
+    float widest = 0;
+    for (int i = 0; i < 25; ++i) {
+        steps(1);
+        widest = std::max(widest, tilt());
+    }
+    EXPECT_LT(widest, 42);
 }
 
 }  // namespace
