@@ -149,10 +149,16 @@ def floor(length, mats):
     for side, x in (("EdgeL", -ex), ("EdgeR", ex)):
         objs.append(solid(side, (x, EDGE_HEIGHT / 2, mid), (EDGE_WIDTH, EDGE_HEIGHT, span), mats["Edge"],
                           layer=LAYER_GROUND, shadows=False))
-    # A wall closing the start, so a player knocked back by enemies never falls off the end.
+    # A wall closing the start, so a player knocked back by enemies never falls off the end. Only
+    # a curb as low as the side edges shows: the camera rides behind the player, and a player
+    # pushed back to the wall would put a tall wall between the two.
     back = (FLOOR_WIDTH + 2 * EDGE_WIDTH, BACK_WALL_HEIGHT, 0.4)
-    objs.append(solid("BackWall", (0, BACK_WALL_HEIGHT / 2, FLOOR_START + 0.2), back, mats["Edge"],
-                      layer=LAYER_GROUND))
+    objs.append({"name": "BackWall", "tag": "Static", "layer": LAYER_GROUND,
+                 "position": vec(0, BACK_WALL_HEIGHT / 2, FLOOR_START + 0.2),
+                 "components": [{"type": "BoxCollider", "size": vec(*back)}]})
+    curb = (back[0], EDGE_HEIGHT, back[2])
+    objs.append(visual("BackCurb", (0, EDGE_HEIGHT / 2, FLOOR_START + 0.2), box_mesh(curb), mats["Edge"],
+                       shadows=False))
     return objs
 
 
