@@ -404,9 +404,7 @@ void ShootWeb::oneTapFirstLanded(Strike s, int slot) {
     Ray ray;
     PhysicsWorld* physics = engine().service<PhysicsWorld>();
     std::optional<RaycastHit> hit;
-    if (physics && searchRay(s, ray))
-        hit = physics->sphereCast(ray.origin, settings.searchRadius, ray.direction, settings.searchReach,
-                                  LayerForce);
+    if (physics && searchRay(s, ray)) hit = searchCast(*physics, ray, s.body.get());
     if (!hit) {
         ShootActivReset = false;
         _Shot = true;
@@ -442,6 +440,42 @@ bool ShootWeb::searchRay(const Strike& first, Ray& ray) {
     // From just off the struck surface, so the cast cannot strike the first end's own collider.
     ray = {p + first.normal * (settings.searchRadius * kSurfaceClearance), dir.normalized()};
     return true;
+}
+
+namespace {
+
+// The body at the top of a chain of bodies (an enemy's pelvis for any of its parts).
+const Rigidbody& rigTop(const Rigidbody& body) {
+    const Rigidbody* top = &body;
+    for (const Transform* t = body.transform().parent(); t; t = t->parent()) {
+        const Rigidbody* above = t->gameObject().getComponent<Rigidbody>();
+        if (!above) break;
+        top = above;
+    }
+    return *top;
+}
+
+}  // namespace
+
+// The search's cast passes through the first end's own rig: rising from an enemy's chest it
+// would find the enemy's own head, and the rope would tie the enemy to itself.
+std::optional<RaycastHit> ShootWeb::searchCast(PhysicsWorld& physics, const Ray& ray,
+                                               const Rigidbody* first) {
+    constexpr int kMostPartsPassed = 12;
+    const Rigidbody* own = first ? &rigTop(*first) : nullptr;
+    Vec3 origin = ray.origin;
+    float reach = settings.searchReach;
+    for (int i = 0; i <= kMostPartsPassed; ++i) {
+        std::optional<RaycastHit> hit =
+            physics.sphereCast(origin, settings.searchRadius, ray.direction, reach, LayerForce);
+        if (!hit || !own || !hit->rigidbody || &rigTop(*hit->rigidbody) != own) return hit;
+        // On again from inside the part it met: a cast does not report what it starts in.
+        float step = hit->distance + settings.searchRadius;
+        origin += ray.direction * step;
+        reach -= step;
+        if (reach <= 0) break;
+    }
+    return std::nullopt;
 }
 
 void ShootWeb::oneTapSecondEnd(const Strike& second, int slot) {

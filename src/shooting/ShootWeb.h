@@ -197,6 +197,7 @@ class ShootWeb : public Component {
     void startOneTapRope(const Strike& s);
     void oneTapFirstLanded(Strike s, int slot);
     bool searchRay(const Strike& first, Ray& ray);
+    std::optional<RaycastHit> searchCast(PhysicsWorld& physics, const Ray& ray, const Rigidbody* first);
     void oneTapSecondEnd(const Strike& second, int slot);
 
     // Part of the rope (ShootRope.cpp).

@@ -371,6 +371,28 @@ TEST_F(Shooter, OneTapOnTheFinishSearchesStraightUp) {
     EXPECT_EQ(slot(0)._RigidB1.get(), roof->getComponent<Rigidbody>());
 }
 
+// The search rises from an enemy's chest through its own head and finds the beam above.
+TEST_F(Shooter, OneTapSearchPassesThroughTheStruckEnemysOwnParts) {
+    GameObject* rig = scene().createObject("Enemy");
+    GameObject* chest = target("Chest", "Energy", {0, 1, 3});
+    chest->transform().setParent(&rig->transform(), true);
+    GameObject* head = box({0, 1.9f, 3}, {0.6f, 0.6f, 1.4f}, 1, "Head");  // reaching out over the chest
+    head->setTag("Energy");
+    head->transform().setParent(&chest->transform(), true);
+    GameObject* beam = box({0, 4, 3}, {3, 0.5f, 3}, 1, "Beam");
+    beam->getComponent<Rigidbody>()->setIsKinematic(true);
+    web->RayShoot(screenOf(chest));
+    settle();
+    ASSERT_TRUE(slot(0)._RigidB1);
+    EXPECT_EQ(slot(0)._RigidB1->gameObject().name(), "Beam");
+    scene().destroy(beam);
+    steps(1);
+    web->RayShoot(screenOf(chest));
+    settle();
+    EXPECT_EQ(state(), (State{true, 1, false})) << "nothing but the enemy itself above: a single end";
+    EXPECT_EQ(web->_IntShootPool, 1);
+}
+
 TEST_F(Shooter, OneTapThatFindsNothingLeavesASingleEnd) {
     GameObject* crate = target("Crate", "Finish", {0, 1, 3});
     web->RayShoot(screenOf(crate));
