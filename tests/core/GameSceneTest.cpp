@@ -12,31 +12,13 @@
 #include "support/GameFixture.h"
 
 using namespace snap;
-using snap::test::TempDir;
 
 namespace {
 
 // The real game scene over the real content, with a save store and the publisher's local
 // services answering fast.
-class GameScene : public ::testing::Test {
+class GameScene : public snap::test::GameSessionTest {
   protected:
-    TempDir dir;
-    std::unique_ptr<snap::test::GameSession> session;
-    Engine* engine = nullptr;
-    std::shared_ptr<PlayerSo> record;
-    SaveLoadSystem* save = nullptr;
-
-    void SetUp() override {
-        session = std::make_unique<snap::test::GameSession>(dir.path);
-        engine = session->engine.get();
-        record = session->record;
-        save = session->save;
-        seconds(1);  // advertisements loaded
-    }
-    void TearDown() override { session.reset(); }
-
-    void seconds(double s) { session->seconds(s); }
-    void play(int level, int levelProgress) { session->play(level, levelProgress); }
     GameManager& gm() { return *GameManager::instance; }
     Level_progress& bar() { return *Level_progress::instance; }
     size_t calls(const std::string& name) { return BrennoxSDK::instance->calls().named(name).size(); }

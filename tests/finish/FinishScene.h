@@ -21,31 +21,16 @@
 
 namespace snap::test {
 
-class FinishScene : public ::testing::Test {
+class FinishScene : public GameSessionTest {
   protected:
-    TempDir dir;
-    std::unique_ptr<GameSession> session;
-    Engine* engine = nullptr;
-    std::shared_ptr<PlayerSo> record;
-    SaveLoadSystem* save = nullptr;
-
     // How the advertisements answer; a test suite may choose another.
     virtual AdAutoAnswer videoAnswer() const { return AdAutoAnswer::Watch; }
-
-    void SetUp() override {
-        PublisherSettings publisher = fastPublisher();
-        publisher.ads.headlessAutoAnswer = videoAnswer();
-        session = std::make_unique<GameSession>(dir.path, publisher);
-        engine = session->engine.get();
-        record = session->record;
-        save = session->save;
-        seconds(1);  // advertisements loaded
+    PublisherSettings publisher() const override {
+        PublisherSettings p = fastPublisher();
+        p.ads.headlessAutoAnswer = videoAnswer();
+        return p;
     }
-    void TearDown() override { session.reset(); }
 
-    void seconds(double s) { session->seconds(s); }
-    void play(int level, int levelProgress) { session->play(level, levelProgress); }
-    void playTutorial(int tutorialLevel) { session->playTutorial(tutorialLevel); }
     GameManager& gm() { return *GameManager::instance; }
     FinishSC& finish() { return *FinishSC::instance; }
     ProgresGun& gun() { return *finish()._ProgressGun; }

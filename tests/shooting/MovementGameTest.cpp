@@ -28,19 +28,13 @@ namespace {
 
 constexpr int kPlayerLayer = 8, kEnemyLayer = 9, kWebLayer = 11, kPropLayer = 12, kTriggerLayer = 15;
 
-class MovementGameScene : public ::testing::Test {
+class MovementGameScene : public snap::test::GameSessionTest {
   protected:
-    TempDir dir;
-    std::unique_ptr<snap::test::GameSession> session;
-    Engine* engine = nullptr;
-
     void SetUp() override {
-        session = std::make_unique<snap::test::GameSession>(dir.path);
-        engine = session->engine.get();
-        session->play(0, 1);
-        session->seconds(1);
+        open();
+        play(0, 1);
+        seconds(1);
     }
-    void TearDown() override { session.reset(); }
     GameObject& find(const char* path) {
         GameObject* o = engine->scene().find(path);
         EXPECT_NE(o, nullptr) << path;

@@ -2,6 +2,8 @@
 // a preference store in a test folder and the publisher layer answering fast and by itself.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -81,6 +83,38 @@ struct GameSession {
         engine->loadSceneNow(1);
         seconds(0.05);
     }
+};
+
+// A test on a game session in a folder of its own: opened before each test, with one second
+// run so that advertisements have loaded, and closed after it.
+class GameSessionTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::unique_ptr<GameSession> session;
+    Engine* engine = nullptr;
+    std::shared_ptr<PlayerSo> record;
+    SaveLoadSystem* save = nullptr;
+    Input* input = nullptr;
+
+    // How the publisher answers; a test suite may choose otherwise.
+    virtual PublisherSettings publisher() const { return fastPublisher(); }
+
+    void SetUp() override {
+        open();
+        seconds(1);
+    }
+    void TearDown() override { session.reset(); }
+    void open() {
+        session = std::make_unique<GameSession>(dir.path, publisher());
+        engine = session->engine.get();
+        record = session->record;
+        save = session->save;
+        input = engine->service<Input>();
+    }
+
+    void seconds(double s) { session->seconds(s); }
+    void play(int level, int levelProgress) { session->play(level, levelProgress); }
+    void playTutorial(int tutorialLevel) { session->playTutorial(tutorialLevel); }
 };
 
 }  // namespace snap::test

@@ -16,28 +16,11 @@
 #include "tutorial/TutorialSC.h"
 
 using namespace snap;
-using snap::test::TempDir;
 
 namespace {
 
-class TutorialLevels : public ::testing::Test {
+class TutorialLevels : public snap::test::GameSessionTest {
   protected:
-    TempDir dir;
-    std::unique_ptr<snap::test::GameSession> session;
-    Engine* engine = nullptr;
-    std::shared_ptr<PlayerSo> record;
-    Input* input = nullptr;
-
-    void SetUp() override {
-        session = std::make_unique<snap::test::GameSession>(dir.path);
-        engine = session->engine.get();
-        record = session->record;
-        input = engine->service<Input>();
-        seconds(1);
-    }
-    void TearDown() override { session.reset(); }
-
-    void seconds(double s) { session->seconds(s); }
     void play(int tutorialLevel) {
         record->_TutorialLevel = tutorialLevel;
         record->_Shooting = 0;

@@ -16,31 +16,15 @@
 #include "tutorial/TutorialSC.h"
 
 using namespace snap;
-using snap::test::TempDir;
 
 namespace {
 
 constexpr Vec2 kSky{15, 300};  // beside the level bar: no button, no body
 
-class StartScreen : public ::testing::Test {
+class StartScreen : public snap::test::GameSessionTest {
   protected:
-    TempDir dir;
-    std::unique_ptr<snap::test::GameSession> session;
-    Engine* engine = nullptr;
-    std::shared_ptr<PlayerSo> record;
-    Input* input = nullptr;
     int moves = 0, wakes = 0;
 
-    void SetUp() override {
-        session = std::make_unique<snap::test::GameSession>(dir.path);
-        engine = session->engine.get();
-        record = session->record;
-        input = engine->service<Input>();
-        seconds(1);
-    }
-    void TearDown() override { session.reset(); }
-
-    void seconds(double s) { session->seconds(s); }
     void play(int level, int levelProgress, int tutorialLevel = 3) {
         record->_TutorialLevel = tutorialLevel;
         record->_Level = level;
