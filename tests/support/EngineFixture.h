@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
+#include <string>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -27,13 +31,15 @@ class EngineTest : public ::testing::Test {
     }
 };
 
-// A temporary folder removed when the test ends.
+// A temporary folder removed when the test ends. Named by process and by a count within it:
+// tests run as parallel processes, and the sanitizer build's allocator hands every process the
+// same addresses.
 struct TempDir {
     std::filesystem::path path;
     TempDir() {
+        static std::atomic<int> made{0};
         path = std::filesystem::temp_directory_path() /
-               ("snapline-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                std::to_string(reinterpret_cast<uintptr_t>(this)));
+               ("snapline-test-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
