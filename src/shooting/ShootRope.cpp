@@ -12,6 +12,16 @@
 
 namespace snap {
 
+const Rigidbody& rigTop(const Rigidbody& body) {
+    const Rigidbody* top = &body;
+    for (const Transform* t = body.transform().parent(); t; t = t->parent()) {
+        const Rigidbody* above = t->gameObject().getComponent<Rigidbody>();
+        if (!above) break;
+        top = above;
+    }
+    return *top;
+}
+
 namespace {
 
 bool isStaticOrEnergy(const std::string& tag) {
@@ -21,9 +31,8 @@ bool isStaticOrEnergy(const std::string& tag) {
 // The object an enemy's parts hang under: above the topmost ancestor that has a body.
 const Transform* bodyOwner(const Rigidbody* body) {
     if (!body) return nullptr;
-    const Transform* t = &body->transform();
-    while (t->parent() && t->parent()->gameObject().getComponent<Rigidbody>()) t = t->parent();
-    return t->parent() ? t->parent() : t;
+    const Transform& top = rigTop(*body).transform();
+    return top.parent() ? top.parent() : &top;
 }
 
 float massOf(const Rigidbody* body) {

@@ -442,21 +442,6 @@ bool ShootWeb::searchRay(const Strike& first, Ray& ray) {
     return true;
 }
 
-namespace {
-
-// The body at the top of a chain of bodies (an enemy's pelvis for any of its parts).
-const Rigidbody& rigTop(const Rigidbody& body) {
-    const Rigidbody* top = &body;
-    for (const Transform* t = body.transform().parent(); t; t = t->parent()) {
-        const Rigidbody* above = t->gameObject().getComponent<Rigidbody>();
-        if (!above) break;
-        top = above;
-    }
-    return *top;
-}
-
-}  // namespace
-
 // The search's cast passes through the first end's own rig: rising from an enemy's chest it
 // would find the enemy's own head, and the rope would tie the enemy to itself.
 std::optional<RaycastHit> ShootWeb::searchCast(PhysicsWorld& physics, const Ray& ray,

@@ -80,6 +80,10 @@ struct RopePullSettings {
     float settledWave = 0.005f;
 };
 
+// The body at the top of a chain of bodies: an enemy's pelvis for any of its parts, a lone body
+// itself.
+const Rigidbody& rigTop(const Rigidbody& body);
+
 class ShootWeb : public Component {
   public:
     static Ref<ShootWeb> instance;

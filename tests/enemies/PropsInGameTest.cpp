@@ -17,7 +17,7 @@
 #include "platform/Rigidbody.h"
 #include "platform/UiSystem.h"
 #include "shooting/ShootWeb.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 using namespace snap;
 
@@ -31,10 +31,8 @@ class PropsInGame : public ::testing::Test {
     GameObject* floor = nullptr;
 
     void SetUp() override {
-        engine = std::make_unique<Engine>(snap::test::testConfig(SNAPLINE_CONTENT_DIR));
-        input = &engine->addService<Input>();
-        engine->exposeService<UiLayer>(engine->addService<UiSystem>());
-        engine->addService<PhysicsWorld>(PhysicsSettings::load(engine->content()));
+        engine = snap::test::playableEngine();
+        input = engine->service<Input>();
         record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
         record->_TutorialLevel = 3;
         record->_Level = 0;

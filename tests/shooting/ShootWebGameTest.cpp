@@ -11,7 +11,7 @@
 #include "platform/Rigidbody.h"
 #include "platform/UiSystem.h"
 #include "shooting/ShootWeb.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 using namespace snap;
 
@@ -24,10 +24,8 @@ class ShooterInGame : public ::testing::Test {
     Input* input = nullptr;
 
     void SetUp() override {
-        engine = std::make_unique<Engine>(snap::test::testConfig(SNAPLINE_CONTENT_DIR));
-        input = &engine->addService<Input>();
-        engine->exposeService<UiLayer>(engine->addService<UiSystem>());
-        engine->addService<PhysicsWorld>(PhysicsSettings::load(engine->content()));
+        engine = snap::test::playableEngine();
+        input = engine->service<Input>();
         record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
     }
     void TearDown() override { engine.reset(); }

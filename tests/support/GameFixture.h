@@ -33,6 +33,21 @@ inline PublisherSettings fastPublisher() {
     return s;
 }
 
+// Input and the UI that takes taps, as the game's window has them.
+inline Input& addPlayServices(Engine& engine) {
+    Input& input = engine.addService<Input>();
+    engine.exposeService<UiLayer>(engine.addService<UiSystem>());
+    return input;
+}
+
+// An engine on the game's content with physics, input and the UI, and no store or publisher.
+inline std::unique_ptr<Engine> playableEngine() {
+    auto engine = std::make_unique<Engine>(testConfig(SNAPLINE_CONTENT_DIR));
+    addPlayServices(*engine);
+    engine->addService<PhysicsWorld>(PhysicsSettings::load(engine->content()));
+    return engine;
+}
+
 // An engine on the game's content with its store (dataDir/prefs.db) and publisher.
 inline std::unique_ptr<Engine> launchGame(const std::filesystem::path& dataDir,
                                           PublisherSettings publisher = fastPublisher()) {
@@ -60,8 +75,7 @@ struct GameSession {
                          PublisherSettings publisher = fastPublisher()) {
         engine = launchGame(dataDir, publisher);
         UiActions::install();
-        engine->addService<Input>();
-        engine->exposeService<UiLayer>(engine->addService<UiSystem>());
+        addPlayServices(*engine);
         record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
         save = engine->persistentScene().createObject("SaveLoad")->addComponent<SaveLoadSystem>();
         save->_Player_SO = record;
