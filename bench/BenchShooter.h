@@ -2,8 +2,8 @@
 // size, and a tap cast that strikes everything but balls and anchors.
 #pragma once
 
-#include "platform/Content.h"
-#include "platform/Engine.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Engine.h"
 #include "shooting/ShootWeb.h"
 
 namespace snap::bench {

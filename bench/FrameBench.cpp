@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
-#include "platform/Tween.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Tween.h"
 
 using namespace snap;
 

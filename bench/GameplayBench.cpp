@@ -13,12 +13,12 @@
 #include "core/GameManager.h"
 #include "core/PlayerSo.h"
 #include "enemies/EnemySC.h"
-#include "platform/Camera.h"
-#include "platform/Collider.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Engine.h"
 #include "shooting/ShootWeb.h"
 
 using namespace snap;

@@ -12,13 +12,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Joint.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 
 using namespace snap;
 

@@ -7,16 +7,16 @@
 
 #include <memory>
 
-#include "platform/Camera.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Light.h"
-#include "platform/LineRenderer.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Renderer.h"
-#include "platform/Window.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Engine.h"
 
 using namespace snap;
 

@@ -17,10 +17,9 @@ if(SNAPLINE_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-add_library(snapline_deps INTERFACE)
-target_link_libraries(snapline_deps INTERFACE SDL2::SDL2 SQLite::SQLite3 nlohmann_json::nlohmann_json
-                                              CLI11::CLI11 PkgConfig::BULLET PkgConfig::OPENAL
-                                              PkgConfig::GLESV2 PkgConfig::STB Threads::Threads)
-# Library headers are not ours to warn about.
+# Bullet's headers live in their own folder and include each other by bare name: SYSTEM, so its
+# warnings stay its own.
+add_library(snap_bullet INTERFACE)
+target_link_libraries(snap_bullet INTERFACE PkgConfig::BULLET)
 get_target_property(_bullet_inc PkgConfig::BULLET INTERFACE_INCLUDE_DIRECTORIES)
-target_include_directories(snapline_deps SYSTEM INTERFACE ${_bullet_inc})
+target_include_directories(snap_bullet SYSTEM INTERFACE ${_bullet_inc})

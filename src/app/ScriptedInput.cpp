@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/Engine.h"
 
 namespace snap {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Reflect.h"
-#include "platform/Service.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Service.h"
 
 namespace snap {
 

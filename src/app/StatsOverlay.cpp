@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/RectTransform.h"
-#include "platform/Renderer.h"
-#include "platform/UiText.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiText.h"
 
 namespace snap {
 

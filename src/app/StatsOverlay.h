@@ -1,8 +1,8 @@
 // The --stats overlay: frame time, draw calls, triangles and bodies awake, in a corner.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

@@ -1,8 +1,8 @@
 #include "core/DeveloperKeys.h"
 
 #include "core/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/Engine.h"
 
 namespace snap {
 

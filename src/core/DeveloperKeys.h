@@ -2,8 +2,8 @@
 // can be tried before hostages exist).
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

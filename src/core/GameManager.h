@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "core/PlayerSo.h"
-#include "platform/Canvas.h"
-#include "platform/Component.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Particles.h"
-#include "platform/Reflect.h"
-#include "platform/Sprite.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Particles.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 
 namespace snap {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/Reflect.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

@@ -2,10 +2,10 @@
 
 #include "core/GameManager.h"
 #include "core/UiActions.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Tween.h"
-#include "platform/UiTween.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiTween.h"
 #include "publisher/BrennoxSDK.h"
 #include "shooting/ShootWeb.h"
 

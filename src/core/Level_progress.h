@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/PlayerSo.h"
-#include "platform/Component.h"
-#include "platform/Particles.h"
-#include "platform/Sprite.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "engine/render/Particles.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 
 namespace snap {
 

@@ -1,7 +1,7 @@
 // One mission row: its kind key ("Key", "Money", "Head", ...), target, reward and claimed flag.
 #pragma once
 
-#include "platform/Reflect.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

@@ -8,7 +8,7 @@
 
 #include "core/MissonSO.h"
 #include "core/Shop_SO.h"
-#include "platform/Reflect.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

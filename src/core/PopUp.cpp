@@ -1,9 +1,9 @@
 #include "core/PopUp.h"
 
-#include "platform/Ease.h"
-#include "platform/Random.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
+#include "engine/base/Ease.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/Tween.h"
 
 namespace snap {
 

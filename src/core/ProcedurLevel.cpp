@@ -1,9 +1,9 @@
 #include "core/ProcedurLevel.h"
 
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 
 namespace snap {
 

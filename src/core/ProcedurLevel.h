@@ -6,7 +6,7 @@
 
 #include "core/Level_Arry.h"
 #include "core/PlayerSo.h"
-#include "platform/Component.h"
+#include "engine/scene/Component.h"
 
 namespace snap {
 

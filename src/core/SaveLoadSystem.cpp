@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
+#include "engine/base/Log.h"
+#include "engine/store/PrefStore.h"
 #include "publisher/BrennoxSDK.h"
 
 namespace snap {

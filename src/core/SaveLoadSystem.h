@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "core/PlayerSo.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Reflect.h"
-#include "platform/UiImage.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/UiImage.h"
 
 namespace snap {
 

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/Reflect.h"
-#include "platform/Sprite.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "platform/Button.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Button.h"
 
 namespace snap {
 namespace {

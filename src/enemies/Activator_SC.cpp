@@ -5,7 +5,7 @@
 #include "core/GameManager.h"
 #include "enemies/EnemyRig.h"
 #include "enemies/PropFx.h"
-#include "platform/Collider.h"
+#include "engine/physics/Collider.h"
 
 namespace snap {
 

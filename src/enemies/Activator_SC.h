@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Rigidbody.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

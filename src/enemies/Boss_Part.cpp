@@ -2,10 +2,10 @@
 
 #include "core/GameManager.h"
 #include "enemies/EnemyRig.h"
-#include "platform/Joint.h"
-#include "platform/MaterialTween.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Rigidbody.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MaterialTween.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace snap {
 

@@ -3,11 +3,11 @@
 // the smash effect.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Joint.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
-#include "platform/Rigidbody.h"
+#include "engine/base/Math.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

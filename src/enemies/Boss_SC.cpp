@@ -5,12 +5,12 @@
 #include "enemies/CopyAnimation.h"
 #include "enemies/EnemyRig.h"
 #include "enemies/RootBox.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MaterialTween.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Tween.h"
 #include "finish/FinishSC.h"
-#include "platform/Engine.h"
-#include "platform/Joint.h"
-#include "platform/MaterialTween.h"
-#include "platform/Rigidbody.h"
-#include "platform/Tween.h"
 
 namespace snap {
 

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Reflect.h"
-#include "platform/Rigidbody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

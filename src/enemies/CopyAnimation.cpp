@@ -1,9 +1,9 @@
 #include "enemies/CopyAnimation.h"
 
-#include "platform/Engine.h"
-#include "platform/Joint.h"
-#include "platform/Log.h"
-#include "platform/Rigidbody.h"
+#include "engine/base/Log.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
 
 namespace snap {
 

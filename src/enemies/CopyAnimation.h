@@ -4,11 +4,11 @@
 // arms bent about the joint's z axis, legs straight.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Joint.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
-#include "platform/Rigidbody.h"
+#include "engine/base/Math.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

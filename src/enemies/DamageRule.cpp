@@ -1,7 +1,7 @@
 #include "enemies/DamageRule.h"
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace snap {
 

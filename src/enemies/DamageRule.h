@@ -2,7 +2,7 @@
 // one collision of a body part is judged. The components act on the verdict.
 #pragma once
 
-#include "platform/PhysicsTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace snap {
 

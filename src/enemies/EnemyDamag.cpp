@@ -4,7 +4,7 @@
 #include "enemies/DamageRule.h"
 #include "enemies/EnemyRig.h"
 #include "enemies/EnemySC.h"
-#include "platform/Engine.h"
+#include "engine/scene/Engine.h"
 
 namespace snap {
 

@@ -4,8 +4,8 @@
 // effect plays once per enemy; a body named "Tutorial" knocks out on any contact.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

@@ -3,11 +3,11 @@
 #include "core/GameManager.h"
 #include "enemies/EnemyRig.h"
 #include "enemies/RootBox.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Joint.h"
-#include "platform/Rigidbody.h"
-#include "platform/Tween.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Tween.h"
 
 namespace snap {
 

@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Joint.h"
-#include "platform/Material.h"
-#include "platform/Math.h"
-#include "platform/MeshRenderer.h"
-#include "platform/PhysicsTypes.h"
-#include "platform/Reflect.h"
-#include "platform/Rigidbody.h"
+#include "engine/base/Math.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

@@ -2,12 +2,12 @@
 
 #include "core/GameManager.h"
 #include "enemies/MultyKill_SC.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Joint.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/Tween.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Tween.h"
 #include "shooting/MovingPlayer.h"
 
 namespace snap {

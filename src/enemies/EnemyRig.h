@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Particles.h"
-#include "platform/PhysicsTypes.h"
-#include "platform/Reflect.h"
+#include "engine/base/Math.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/Particles.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 #include "settings/SoundFX.h"
 
 namespace snap {

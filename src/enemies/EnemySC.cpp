@@ -5,11 +5,11 @@
 #include "enemies/CopyAnimation.h"
 #include "enemies/EnemyRig.h"
 #include "enemies/RootBox.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Joint.h"
-#include "platform/Log.h"
-#include "platform/Rigidbody.h"
+#include "engine/base/Log.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Engine.h"
 
 namespace snap {
 

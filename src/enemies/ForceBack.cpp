@@ -1,7 +1,7 @@
 #include "enemies/ForceBack.h"
 
-#include "platform/Collider.h"
-#include "platform/Rigidbody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace snap {
 

@@ -1,9 +1,9 @@
 // A push-back volume: the player's body entering it is knocked back toward -z.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

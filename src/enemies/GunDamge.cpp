@@ -4,7 +4,7 @@
 #include "enemies/DamageRule.h"
 #include "enemies/EnemyGun.h"
 #include "enemies/EnemyRig.h"
-#include "platform/Engine.h"
+#include "engine/scene/Engine.h"
 
 namespace snap {
 

@@ -3,8 +3,8 @@
 // collision, and no "Tutorial" rule.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

@@ -2,9 +2,9 @@
 
 #include "core/GameManager.h"
 #include "enemies/EnemyRig.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Engine.h"
 #include "shooting/MovingPlayer.h"
 
 namespace snap {

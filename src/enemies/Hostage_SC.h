@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Reflect.h"
-#include "platform/Rigidbody.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

@@ -4,9 +4,9 @@
 
 #include "core/GameManager.h"
 #include "enemies/EnemyRig.h"
-#include "platform/RectTransform.h"
-#include "platform/Tween.h"
-#include "platform/UiTween.h"
+#include "engine/scene/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTween.h"
 
 namespace snap {
 

@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Particles.h"
-#include "platform/Reflect.h"
-#include "platform/UiImage.h"
+#include "engine/base/Math.h"
+#include "engine/render/Particles.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/UiImage.h"
 
 namespace snap {
 

@@ -2,11 +2,11 @@
 
 #include "core/GameManager.h"
 #include "enemies/EnemyRig.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Rigidbody.h"
-#include "platform/Tween.h"
+#include "engine/base/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Tween.h"
 #include "shooting/MovingPlayer.h"
 
 namespace snap {

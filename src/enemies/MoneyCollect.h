@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ease.h"
-#include "platform/Reflect.h"
+#include "engine/base/Ease.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

@@ -1,8 +1,8 @@
 #include "enemies/MultyKill_SC.h"
 
-#include "platform/Engine.h"
-#include "platform/Tween.h"
-#include "platform/UiTween.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Tween.h"
+#include "engine/ui/UiTween.h"
 
 namespace snap {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/PopUp.h"
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/UiText.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/UiText.h"
 
 namespace snap {
 

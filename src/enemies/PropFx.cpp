@@ -1,13 +1,13 @@
 #include "enemies/PropFx.h"
 
 #include "enemies/EnemySC.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/MaterialTween.h"
-#include "platform/MeshRenderer.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/Tween.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MaterialTween.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Tween.h"
 
 namespace snap {
 

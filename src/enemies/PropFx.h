@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "platform/Ease.h"
-#include "platform/Math.h"
+#include "engine/base/Ease.h"
+#include "engine/base/Math.h"
 
 namespace snap {
 

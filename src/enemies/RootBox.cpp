@@ -1,7 +1,7 @@
 #include "enemies/RootBox.h"
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
 
 namespace snap {
 

@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "enemies/EnemyRig.h"
 #include "enemies/PropFx.h"
-#include "platform/Engine.h"
+#include "engine/scene/Engine.h"
 
 namespace snap {
 

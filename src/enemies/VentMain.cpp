@@ -3,9 +3,9 @@
 #include "core/GameManager.h"
 #include "enemies/EnemyRig.h"
 #include "enemies/EnemySC.h"
-#include "platform/Collider.h"
-#include "platform/Rigidbody.h"
-#include "platform/Tween.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Tween.h"
 #include "shooting/ShootWeb.h"
 
 namespace snap {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Rigidbody.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

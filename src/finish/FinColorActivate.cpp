@@ -2,9 +2,9 @@
 
 #include "core/GameManager.h"
 #include "core/Level_progress.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Tween.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Tween.h"
 #include "settings/SoundFX.h"
 
 namespace snap {

@@ -3,10 +3,10 @@
 // the first block arrives, and are hidden from the start on boss levels.
 #pragma once
 
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "engine/base/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

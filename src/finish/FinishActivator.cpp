@@ -1,10 +1,10 @@
 #include "finish/FinishActivator.h"
 
 #include "core/GameManager.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Tween.h"
 #include "finish/FinishSC.h"
-#include "platform/Engine.h"
-#include "platform/Rigidbody.h"
-#include "platform/Tween.h"
 
 namespace snap {
 

@@ -3,10 +3,10 @@
 // finish controller starts the finish. One of its two win captions is shown, chosen at random.
 #pragma once
 
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Particles.h"
-#include "platform/Reflect.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Particles.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

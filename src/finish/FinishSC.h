@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/Level_Arry.h"
-#include "platform/Component.h"
-#include "platform/Particles.h"
-#include "platform/Reflect.h"
-#include "platform/Sprite.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "engine/render/Particles.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 #include "settings/SoundFX.h"
 
 namespace snap {

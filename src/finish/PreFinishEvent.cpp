@@ -1,7 +1,7 @@
 #include "finish/PreFinishEvent.h"
 
 #include "core/GameManager.h"
-#include "platform/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "publisher/AnalyticsManager.h"
 
 namespace snap {

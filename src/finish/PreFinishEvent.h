@@ -2,9 +2,9 @@
 // analytics object reports "Level_prefinish".
 #pragma once
 
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

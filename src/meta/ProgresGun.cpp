@@ -5,10 +5,10 @@
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiTween.h"
 #include "finish/FinishSC.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/UiTween.h"
 #include "publisher/BrennoxSDK.h"
 #include "settings/SoundFX.h"
 

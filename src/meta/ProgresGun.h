@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "core/Shop_SO.h"
-#include "platform/Component.h"
-#include "platform/Particles.h"
-#include "platform/Reflect.h"
-#include "platform/Sprite.h"
-#include "platform/Tween.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "engine/render/Particles.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Tween.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 
 namespace snap {
 

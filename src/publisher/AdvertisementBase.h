@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Reflect.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

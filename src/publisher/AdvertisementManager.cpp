@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
 
 namespace snap {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Handle.h"
+#include "engine/base/Handle.h"
 #include "publisher/AdvertisementBase.h"
 #include "publisher/PublisherLog.h"
 #include "publisher/PublisherTimers.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace snap {
 

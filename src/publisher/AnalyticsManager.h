@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Reflect.h"
+#include "engine/scene/Reflect.h"
 #include "publisher/PublisherLog.h"
 #include "publisher/PublisherTimers.h"
 

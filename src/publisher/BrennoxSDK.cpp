@@ -1,8 +1,8 @@
 #include "publisher/BrennoxSDK.h"
 
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
-#include "platform/StateDump.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/StateDump.h"
+#include "engine/store/PrefStore.h"
 #include "publisher/LocalMediation.h"
 
 namespace snap {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 #include "publisher/AdScreen.h"
 #include "publisher/AdvertisementManager.h"
 #include "publisher/AnalyticsManager.h"

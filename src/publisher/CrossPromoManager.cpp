@@ -1,7 +1,7 @@
 #include "publisher/CrossPromoManager.h"
 
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
+#include "engine/base/Log.h"
+#include "engine/store/PrefStore.h"
 
 namespace snap {
 

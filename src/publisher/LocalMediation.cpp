@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace snap {
 

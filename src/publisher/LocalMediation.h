@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/Random.h"
+#include "engine/base/Random.h"
 #include "publisher/AdScreen.h"
 #include "publisher/AdvertisementBase.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Reflect.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Reflect.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/RectTransform.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 
 namespace snap {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 #include "publisher/AdScreen.h"
 
 namespace snap {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Sprite.h"
-#include "platform/UiImage.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/UiImage.h"
 
 namespace snap {
 

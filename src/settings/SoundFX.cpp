@@ -1,6 +1,6 @@
 #include "settings/SoundFX.h"
 
-#include "platform/Engine.h"
+#include "engine/scene/Engine.h"
 #include "settings/SettingsSC.h"
 
 namespace snap {

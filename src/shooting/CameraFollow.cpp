@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Clock.h"
-#include "platform/Engine.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Engine.h"
 
 namespace snap {
 

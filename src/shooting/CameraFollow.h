@@ -5,10 +5,10 @@
 // bob drives its local pose.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
-#include "platform/Rigidbody.h"
+#include "engine/base/Math.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

@@ -7,9 +7,9 @@
 #include "enemies/Boss_SC.h"
 #include "enemies/EnemyGun.h"
 #include "enemies/EnemySC.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Engine.h"
 #include "shooting/MovingPlayer.h"
 
 namespace snap {

@@ -9,10 +9,10 @@
 // running starts a second sequence; each ends on its own.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Routine.h"
 
 namespace snap {
 

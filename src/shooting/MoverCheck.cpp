@@ -1,8 +1,8 @@
 #include "shooting/MoverCheck.h"
 
 #include "core/GameManager.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
 #include "shooting/CheckMoveContinue.h"
 #include "shooting/MovingPlayer.h"
 

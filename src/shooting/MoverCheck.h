@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

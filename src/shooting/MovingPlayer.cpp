@@ -2,11 +2,11 @@
 
 #include "core/GameManager.h"
 #include "core/UiActions.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Rigidbody.h"
-#include "platform/Tween.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Tween.h"
+#include "engine/ui/Button.h"
 #include "settings/SoundFX.h"
 #include "shooting/CheckMoveContinue.h"
 

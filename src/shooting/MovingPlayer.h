@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/PopUp.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Routine.h"
 
 namespace snap {
 

@@ -3,9 +3,9 @@
 // player stays until it is clear. The player has no health; contact never fails the level.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/LineRenderer.h"
-#include "platform/Math.h"
+#include "engine/base/Math.h"
+#include "engine/render/LineRenderer.h"
 
 namespace snap {
 

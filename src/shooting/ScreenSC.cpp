@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "core/PlayerSo.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Screenshot.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screenshot.h"
+#include "engine/scene/Engine.h"
 
 namespace snap {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
 
 namespace snap {
 

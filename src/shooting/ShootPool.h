@@ -5,10 +5,10 @@
 
 #include <array>
 
-#include "platform/GameObject.h"
-#include "platform/Joint.h"
-#include "platform/LineRenderer.h"
-#include "platform/Rigidbody.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/GameObject.h"
 
 namespace snap {
 

@@ -3,11 +3,11 @@
 // waving draw of the newest rope, and cancelling and releasing ropes.
 #include <algorithm>
 
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Tween.h"
+#include "engine/base/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Tween.h"
 #include "shooting/ShootWeb.h"
 
 namespace snap {

@@ -10,16 +10,16 @@
 
 #include <algorithm>
 
-#include "platform/Button.h"
-#include "platform/Collider.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Tween.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Tween.h"
+#include "engine/ui/Button.h"
 
 namespace snap {
 

@@ -26,14 +26,14 @@
 #include <vector>
 
 #include "core/PopUp.h"
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/Ease.h"
-#include "platform/Particles.h"
-#include "platform/PhysicsTypes.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
-#include "platform/UiText.h"
+#include "engine/base/Ease.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Particles.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Routine.h"
+#include "engine/ui/UiText.h"
 #include "shooting/RopeWave.h"
 #include "shooting/ShootPool.h"
 

@@ -3,9 +3,9 @@
 #include "core/GameManager.h"
 #include "core/PlayerSo.h"
 #include "core/UiActions.h"
-#include "platform/Button.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Scene.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "settings/SoundFX.h"
 #include "shooting/ShootWeb.h"
 

@@ -1,6 +1,6 @@
 #include "shooting/Tutorial_GrapplingRope.h"
 
-#include "platform/Engine.h"
+#include "engine/scene/Engine.h"
 
 namespace snap {
 

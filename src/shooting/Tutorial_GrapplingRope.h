@@ -3,10 +3,10 @@
 // draws.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/LineRenderer.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Routine.h"
 #include "shooting/RopeWave.h"
 
 namespace snap {

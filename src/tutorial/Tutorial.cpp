@@ -1,11 +1,11 @@
 #include "tutorial/Tutorial.h"
 
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Random.h"
-#include "platform/Tween.h"
+#include "engine/base/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Tween.h"
 
 namespace snap {
 

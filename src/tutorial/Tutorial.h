@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Routine.h"
 
 namespace snap {
 

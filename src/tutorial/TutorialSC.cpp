@@ -3,11 +3,11 @@
 // Bounds, so no file may include both.
 #include "tutorial/TutorialSC.h"
 
-#include "platform/Button.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/UiImage.h"
+#include "engine/base/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiImage.h"
 
 namespace snap {
 

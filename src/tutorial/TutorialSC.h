@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ease.h"
-#include "platform/Math.h"
-#include "platform/PhysicsTypes.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "engine/base/Ease.h"
+#include "engine/base/Math.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Routine.h"
 
 namespace snap {
 

@@ -1,16 +1,16 @@
 // The three guided levels: their set-ups, the tap test every step shares, the steps, and the
 // marker helpers (blink, pulse, hide). Kept apart from the hub (TutorialSCScene.cpp) because
 // the tap test needs Collider.h, and Collider.h and Mesh.h both define Bounds.
-#include "platform/Camera.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Tween.h"
-#include "platform/UiImage.h"
+#include "engine/base/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Tween.h"
+#include "engine/ui/UiImage.h"
 #include "tutorial/TutorialSC.h"
 
 namespace snap {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/Level_Arry.h"
-#include "platform/Content.h"
-#include "platform/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Content.h"
 #include "support/EngineFixture.h"
 
 using namespace snap;

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "core/SaveLoadSystem.h"
-#include "platform/Content.h"
-#include "platform/PrefStore.h"
+#include "engine/scene/Content.h"
+#include "engine/store/PrefStore.h"
 #include "publisher/BrennoxSDK.h"
 #include "support/GameFixture.h"
 

@@ -1,9 +1,9 @@
 // Kept apart from EnemyWorld.h: platform/Collider.h cannot share a file with renderer headers.
 #include <string>
 
-#include "platform/Collider.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
 
 namespace snap::test {
 

@@ -10,13 +10,13 @@
 #include "core/GameManager.h"
 #include "core/PlayerSo.h"
 #include "enemies/EnemyRig.h"
+#include "engine/render/Particles.h"
+#include "engine/scene/Content.h"
 #include "finish/FinishSC.h"
-#include "platform/Content.h"
-#include "platform/Particles.h"
 
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
 #include "support/EngineFixture.h"
 
 namespace snap::test {

@@ -12,8 +12,8 @@
 #include "enemies/Hostage_SC.h"
 #include "enemies/TNT.h"
 #include "enemies/VentMain.h"
-#include "platform/Collider.h"
-#include "platform/Rigidbody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 using namespace snap;
 using snap::test::dynamicBox;

@@ -6,8 +6,8 @@
 #include "enemies/EnemySC.h"
 #include "enemies/EnemyWorld.h"
 #include "enemies/TNT.h"
-#include "platform/Collider.h"
-#include "platform/PhysicsTypes.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
 
 using namespace snap;
 using snap::test::dynamicBox;

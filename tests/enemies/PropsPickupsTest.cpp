@@ -6,10 +6,10 @@
 #include "enemies/Hostage_SC.h"
 #include "enemies/MoneyCollect.h"
 #include "enemies/MultyKill_SC.h"
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/Rigidbody.h"
-#include "platform/UiText.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Animator.h"
+#include "engine/ui/UiText.h"
 
 using namespace snap;
 using snap::test::EnemyWorld;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Content.h"
+#include "engine/ui/UiTween.h"
 #include "finish/FinishScene.h"
-#include "platform/Collider.h"
-#include "platform/Content.h"
-#include "platform/Rigidbody.h"
-#include "platform/UiTween.h"
 
 using namespace snap;
 

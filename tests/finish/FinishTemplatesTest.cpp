@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Content.h"
 #include "finish/FinColorActivate.h"
 #include "finish/FinishActivator.h"
 #include "finish/PreFinishEvent.h"
-#include "platform/Collider.h"
-#include "platform/Content.h"
-#include "platform/Rigidbody.h"
 #include "support/PhysicsFixture.h"
 
 using namespace snap;

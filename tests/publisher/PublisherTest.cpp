@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/Log.h"
+#include "engine/base/Log.h"
 #include "publisher/BrennoxSDK.h"
 #include "publisher/LocalMediation.h"
 #include "support/EngineFixture.h"

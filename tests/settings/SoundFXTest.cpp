@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Audio.h"
-#include "platform/AudioClip.h"
-#include "platform/Haptics.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipBank.h"
+#include "engine/platform/Haptics.h"
 #include "settings/SettingsSC.h"
 #include "settings/SoundFX.h"
 #include "support/EngineFixture.h"

@@ -1,8 +1,8 @@
 #include "shooting/MovementWorld.h"
 
-#include "platform/Collider.h"
-#include "platform/Content.h"
-#include "platform/Rigidbody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Content.h"
 
 namespace snap::test {
 

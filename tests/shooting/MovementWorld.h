@@ -11,8 +11,8 @@
 
 #include "core/GameManager.h"
 #include "core/PlayerSo.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Engine.h"
 #include "shooting/CheckMoveContinue.h"
 #include "shooting/MoverCheck.h"
 #include "shooting/MovingPlayer.h"

@@ -2,7 +2,7 @@
 // start anchor, and the wave across the rope.
 #include <gtest/gtest.h>
 
-#include "platform/LineRenderer.h"
+#include "engine/render/LineRenderer.h"
 #include "shooting/RopeWave.h"
 #include "support/EngineFixture.h"
 

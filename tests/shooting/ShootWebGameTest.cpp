@@ -4,12 +4,12 @@
 
 #include "core/GameManager.h"
 #include "core/PlayerSo.h"
-#include "platform/Camera.h"
-#include "platform/Content.h"
-#include "platform/Input.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/UiSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Content.h"
+#include "engine/ui/UiSystem.h"
 #include "shooting/ShootWeb.h"
 #include "support/GameFixture.h"
 

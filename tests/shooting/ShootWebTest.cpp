@@ -3,8 +3,8 @@
 // RayShoot for the one-tap pipeline) at the target's screen point.
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/Content.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Content.h"
 #include "shooting/ShootWeb.h"
 #include "support/PhysicsFixture.h"
 

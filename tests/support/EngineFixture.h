@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 
 namespace snap::test {
 

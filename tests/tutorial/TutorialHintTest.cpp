@@ -2,7 +2,7 @@
 // at the first check that finds none.
 #include <gtest/gtest.h>
 
-#include "platform/Collider.h"
+#include "engine/physics/Collider.h"
 #include "support/PhysicsFixture.h"
 #include "tutorial/Tutorial.h"
 

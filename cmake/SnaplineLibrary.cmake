@@ -1,0 +1,29 @@
+# One library per source folder. Components and asset loaders register themselves from static
+# initialisers, which a static archive would drop, so the folders are object libraries and every
+# executable takes all their objects (snap_link_everything).
+#
+#   snap_library(<name> <folder;folder...> [PUBLIC deps...] [PRIVATE deps...])
+#
+# Every folder's headers are reached from src/ ("engine/scene/Engine.h"); a dependency listed
+# PRIVATE (the third-party library the folder wraps) is seen by that folder alone.
+set_property(GLOBAL PROPERTY SNAP_LIBRARIES "")
+
+function(snap_library name folders)
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  set(sources "")
+  foreach(folder IN LISTS folders)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  list(FILTER sources EXCLUDE REGEX "/src/app/main\\.cpp$")
+  add_library(${name} OBJECT ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} snapline_warnings)
+  set_property(GLOBAL APPEND PROPERTY SNAP_LIBRARIES ${name})
+endfunction()
+
+# Links every library above into an executable, objects and all.
+function(snap_link_everything target)
+  get_property(libraries GLOBAL PROPERTY SNAP_LIBRARIES)
+  target_link_libraries(${target} PRIVATE ${libraries} snapline_warnings)
+endfunction()

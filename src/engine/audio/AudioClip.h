@@ -1,0 +1,53 @@
+// A sound the game can play: mono PCM samples (16-bit or float) at a sample rate, with a name.
+// Clips are plain data; the Audio service uploads each one to the sound device the first time it
+// plays.
+// Here: the clip type, WAV writing and reading.
+// Not here: playback (Audio.h), the synthesiser (Synth.h), clips by name (ClipBank.h).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace snap {
+
+enum class SampleFormat { Int16, Float32 };
+
+class AudioClip {
+  public:
+    AudioClip() = default;
+    static AudioClip fromFloat(std::string name, int sampleRate, std::vector<float> samples);
+    static AudioClip fromInt16(std::string name, int sampleRate, std::vector<int16_t> samples);
+
+    const std::string& name() const { return name_; }
+    int sampleRate() const { return sampleRate_; }
+    SampleFormat format() const { return format_; }
+    size_t frameCount() const { return format_ == SampleFormat::Float32 ? float_.size() : int16_.size(); }
+    double lengthSeconds() const {
+        return sampleRate_ > 0 ? static_cast<double>(frameCount()) / sampleRate_ : 0.0;
+    }
+    // Sample i in -1..1, whatever the storage.
+    float sample(size_t i) const;
+    const std::vector<float>& floatSamples() const { return float_; }
+    const std::vector<int16_t>& int16Samples() const { return int16_; }
+    // Every sample as 16-bit PCM (clamped), for devices without float buffers.
+    std::vector<int16_t> toInt16() const;
+
+  private:
+    std::string name_;
+    int sampleRate_ = 0;
+    SampleFormat format_ = SampleFormat::Float32;
+    std::vector<float> float_;
+    std::vector<int16_t> int16_;
+};
+
+// 16-bit mono WAV. Returns false (and logs the file) when it cannot be written.
+bool writeWav(const AudioClip& clip, const std::filesystem::path& file);
+// Reads a PCM WAV (8/16-bit or float, any channel count: channels are averaged to mono).
+// Throws std::runtime_error naming the file and what was wrong.
+AudioClip readWav(const std::filesystem::path& file);
+
+}  // namespace snap

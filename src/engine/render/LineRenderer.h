@@ -1,0 +1,39 @@
+// A camera-facing ribbon through a list of world points (ropes). The point count may change
+// every frame; the line shows while the component is enabled and hides when it is disabled.
+// Lines with the same material are drawn together in one call. Not here: GL (Renderer).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Reflect.h"
+
+namespace snap {
+
+class LineRenderer : public Component {
+  public:
+    std::shared_ptr<Material> material;
+    float width = 0.08f;           // metres
+    Color color = Color::white();  // multiplies the material colour
+    std::vector<Vec3> positions;   // world space
+
+    static void reflect(Fields<LineRenderer>& f);
+
+    int positionCount() const { return static_cast<int>(positions.size()); }
+    // New points start where the last one is (or at the origin).
+    void setPositionCount(int count);
+    void setPosition(int index, Vec3 p);
+    Vec3 getPosition(int index) const;
+    void setPositions(const std::vector<Vec3>& points) { positions = points; }
+    bool visible() const { return isActiveAndEnabled(); }
+    void setVisible(bool shown) { setEnabled(shown); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~LineRenderer() override;
+};
+
+}  // namespace snap

@@ -1,0 +1,144 @@
+// The renderer's GL objects and per-frame scratch, shared by Renderer.cpp (frame, UI,
+// pictures) and RenderScene.cpp (3D passes). Internal to the renderer.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/internal/RenderGl.h"
+
+namespace snap {
+
+class Camera;
+class Light;
+class Mesh;
+struct Material;
+
+// Per mesh object: model matrix and the matrix that carries its normals.
+struct InstanceData {
+    float model[16];
+    float normal[9];
+};
+
+// World-space vertex of lines, sprites and particles.
+struct EffectVertex {
+    Vec3 position;
+    Vec2 uv;
+    Color color;
+};
+
+struct MeshBatch {
+    const Mesh* mesh = nullptr;
+    uint32_t subMesh = 0;
+    const Material* material = nullptr;
+    bool mirrored = false;  // negative scale: its triangles wind the other way on screen
+    std::vector<InstanceData> instances;
+    float nearest = 0;         // distance of the closest instance, to order blended batches
+    size_t firstInstance = 0;  // into the frame's instance buffer
+};
+
+struct BatchKey {
+    const Mesh* mesh;
+    uint32_t subMesh;
+    const Material* material;
+    bool mirrored;
+    bool operator==(const BatchKey&) const = default;
+};
+struct BatchKeyHash {
+    size_t operator()(const BatchKey& k) const {
+        size_t h = std::hash<const void*>()(k.mesh);
+        h ^= std::hash<const void*>()(k.material) + 0x9e3779b9 + (h << 6) + (h >> 2);
+        return h ^ (k.subMesh * 0x85ebca6bu) ^ (k.mirrored ? 0x27d4eb2fu : 0u);
+    }
+};
+
+// Batches rebuilt every frame; vectors keep their capacity between frames.
+struct BatchSet {
+    std::unordered_map<BatchKey, size_t, BatchKeyHash> index;
+    std::vector<MeshBatch> batches;
+    void clear() {
+        index.clear();
+        for (auto& b : batches) b.instances.clear();
+        used = 0;
+    }
+    MeshBatch& get(const BatchKey& key) {
+        auto [it, added] = index.try_emplace(key, used);
+        if (added) {
+            if (used == batches.size()) batches.emplace_back();
+            MeshBatch& b = batches[used++];
+            b.mesh = key.mesh;
+            b.subMesh = key.subMesh;
+            b.material = key.material;
+            b.mirrored = key.mirrored;
+            b.nearest = 1e30f;
+        }
+        return batches[it->second];
+    }
+    size_t used = 0;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint64_t version = 0;
+    bool valid = false;  // every index names a vertex and every sub-mesh lies in the indices
+    int64_t lastUsed = 0;
+};
+
+// A run of effect triangles sharing texture and shape.
+struct EffectDraw {
+    const Image* image = nullptr;
+    bool round = false;
+    uint32_t first = 0, count = 0;  // vertices
+};
+
+struct FrameView {
+    Mat4 view, proj, viewProj, invViewProj;
+    Vec3 cameraPos, cameraForward, cameraRight, cameraUp;
+    Vec2 screen;
+    Vec4 planes[6];  // frustum, normals inward
+    const Camera* camera = nullptr;
+    const Light* light = nullptr;
+    bool shadows = false;
+    Mat4 lightViewProj;
+    Vec3 lightCentre;
+    float lightRadius = 0;
+    Quat lightRotation;
+};
+
+struct RenderState {
+    std::string error;
+    bool ready = false;
+    gl::Program mesh, shadow, sky, effect, ui;
+    gl::Target target;
+    gl::ShadowMap shadowMap;
+    gl::TextureCache textures;
+    gl::StreamBuffer instances, effects, uiVertices, uiIndices{0, GL_ELEMENT_ARRAY_BUFFER, 0};
+    GLuint emptyVao = 0, effectVao = 0, uiVao = 0;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    BatchSet opaque, blended, casters;
+    std::vector<InstanceData> instanceScratch;
+    std::vector<EffectVertex> effectVertices;
+    std::vector<EffectDraw> effectDraws;
+    int64_t frame = 0;
+    bool warnedBrokenUi = false;  // a broken UI list is reported once, not every frame
+    uint64_t lastPresent = 0;
+    FrameView fv;
+};
+
+// RenderScene.cpp
+void gatherScene(RenderState& s, RenderStats& stats);
+void computeView(RenderState& s, const Camera& camera, Vec2 screen);
+void computeShadowView(RenderState& s);
+void drawShadowPass(RenderState& s, RenderStats& stats);
+void drawSky(RenderState& s, RenderStats& stats);
+void drawMeshBatches(RenderState& s, BatchSet& set, bool blended, RenderStats& stats);
+void buildEffects(RenderState& s);
+void drawEffects(RenderState& s, RenderStats& stats);
+void setupMeshPipeline(RenderState& s);
+void destroyMeshes(RenderState& s);
+void evictMeshes(RenderState& s, int64_t keepFrames);
+
+}  // namespace snap

@@ -1,0 +1,90 @@
+// Position, rotation and scale of a GameObject relative to its parent. World values are
+// derived on demand from a cached local-to-world matrix that a change marks stale for the whole
+// subtree. Not here: physics (bodies follow transforms through the physics service).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace snap {
+
+class GameObject;
+
+class Transform {
+  public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(Quat r);
+    void setLocalScale(Vec3 s);
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    // Scale as seen from the world, ignoring shear (the product of the chain's local scales).
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 p);
+    void setRotation(Quat r);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
+    void setPositionAndRotation(Vec3 p, Quat r);
+
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+
+    void translate(Vec3 delta) { setPosition(position() + delta); }
+    // Rotates by degrees about a world-space axis through a world point.
+    void rotateAround(Vec3 point, Vec3 axis, float degrees);
+    // Turns forward toward a world point.
+    void lookAt(Vec3 target, Vec3 up = Vec3::up());
+
+    const Mat4& localToWorld() const;
+    Mat4 worldToLocal() const { return localToWorld().inverse(); }
+    Vec3 transformPoint(Vec3 local) const { return localToWorld().transformPoint(local); }
+    Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocal().transformPoint(world); }
+    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+
+    Transform* parent() const { return parent_; }
+    // keepWorldPose: the object stays where it is in the world (its local values change);
+    // otherwise its local values are kept and it moves with the new parent.
+    void setParent(Transform* newParent, bool keepWorldPose = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int i) const { return children_.at(static_cast<size_t>(i)); }
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    // Finds a descendant by a '/'-separated path of names ("Body/Head"), inactive ones included.
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform& ancestor) const;
+    Transform& root();
+
+    // Set whenever the world pose changed; the physics service reads and clears it.
+    bool hasChanged = false;
+
+  private:
+    friend class Scene;
+    void markDirty();
+
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
+    mutable Mat4 world_;
+    mutable bool worldDirty_ = true;
+};
+
+}  // namespace snap

@@ -1,0 +1,22 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+namespace snap {
+
+float CanvasScaling::scaleFactor(Vec2 screen) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    float byWidth = std::log2(screen.x / referenceResolution.x);
+    float byHeight = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(lerp(byWidth, byHeight, clamp01(matchWidthOrHeight)));
+}
+
+void Canvas::reflect(Fields<Canvas>& f) {
+    f.add("sortOrder", &Canvas::sortOrder)
+        .add("referenceResolution", &Canvas::referenceResolution)
+        .add("matchWidthOrHeight", &Canvas::matchWidthOrHeight, 0.0f, 1.0f);
+}
+
+SNAP_COMPONENT(Canvas)
+
+}  // namespace snap

@@ -1,0 +1,267 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/platform/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiMesh.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
+#include "engine/ui/UiToggle.h"
+
+namespace snap {
+
+namespace {
+
+bool underAnotherCanvas(const Canvas& c) {
+    for (const Transform* t = c.transform().parent(); t; t = t->parent())
+        if (t->gameObject().getComponent<Canvas>()) return true;
+    return false;
+}
+
+std::vector<Canvas*> rootCanvases(Engine& engine) {
+    std::vector<Canvas*> out;
+    for (Scene* s : {&engine.scene(), &engine.persistentScene()})
+        for (Canvas* c : s->findObjectsOfType<Canvas>())
+            if (c->enabled() && !underAnotherCanvas(*c)) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+bool catchesTaps(const GameObject& o) {
+    for (auto* img : o.getComponents<UiImage>())
+        if (img->enabled() && img->raycastTarget) return true;
+    for (auto* txt : o.getComponents<UiText>())
+        if (txt->enabled() && txt->raycastTarget) return true;
+    return false;
+}
+
+bool groupsInteractable(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (auto* g = t->gameObject().getComponent<CanvasGroup>(); g && g->enabled() && !g->interactable)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<UiSystem::Element> UiSystem::layout(Engine& engine) {
+    if (!screenSet_) {
+        screen_ = {static_cast<float>(engine.config().screenWidth),
+                   static_cast<float>(engine.config().screenHeight)};
+        screenSet_ = true;
+    }
+    std::vector<Element> out;
+    for (Canvas* c : rootCanvases(engine)) {
+        float s = c->scaling().scaleFactor(screen_);
+        Element root;
+        root.object = &c->gameObject();
+        root.toScreen = {s, 0, 0, -s, {0, screen_.y}};
+        root.rect = {{0, 0}, screen_ / s};
+        visit(c->gameObject(), root, out);
+    }
+    return out;
+}
+
+void UiSystem::visit(GameObject& o, const Element& parent, std::vector<Element>& out) {
+    if (!o.activeInHierarchy()) return;
+    Element e = parent;
+    e.object = &o;
+    const Transform& t = o.transform();
+    const bool isRootCanvas = o.getComponent<Canvas>() && !underAnotherCanvas(*o.getComponent<Canvas>());
+    if (!isRootCanvas) {
+        Vec2 offset{t.localPosition().x, t.localPosition().y};
+        Vec2 pivot = offset;
+        if (auto* rt = o.getComponent<RectTransform>()) {
+            e.rect = rt->localRect(parent.rect);
+            pivot = rt->pivotInParent(parent.rect) + offset;
+        }
+        e.toScreen = parent.toScreen * UiAffine::translation(pivot) *
+                     UiAffine::rotationScale(t.localRotation(), t.localScale());
+    }
+    if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
+        e.alpha *= clamp01(g->alpha);
+        e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
+        e.interactable = e.interactable && g->interactable;
+    }
+    out.push_back(e);
+    for (Transform* child : t.children()) visit(child->gameObject(), e, out);
+}
+
+const UiDrawList& UiSystem::buildDrawList(Engine& engine, Vec2 screenSize) {
+    screen_ = screenSize;
+    screenSet_ = true;
+    list_.clear();
+    // One writer for the whole list, so neighbours that share an image share a batch.
+    UiMesh mesh(list_);
+    for (const Element& e : layout(engine)) draw(e, mesh);
+    return list_;
+}
+
+void UiSystem::draw(const Element& e, UiMesh& mesh) {
+    if (e.alpha <= 0) return;
+    mesh.toScreen = e.toScreen;
+    const Button* button = e.object->getComponent<Button>();
+    for (auto& c : e.object->components()) {
+        if (!c->enabled() || c->isDestroying()) continue;
+        if (auto* img = dynamic_cast<UiImage*>(c.get())) {
+            if (button) {
+                // The button's transition tints its own image without touching its colour.
+                Color base = img->color;
+                img->color = base * button->tint();
+                img->draw(mesh, e.rect, e.alpha);
+                img->color = base;
+            } else {
+                img->draw(mesh, e.rect, e.alpha);
+            }
+        } else if (auto* txt = dynamic_cast<UiText*>(c.get())) {
+            txt->draw(mesh, e.rect, e.alpha);
+        }
+    }
+}
+
+const UiSystem::Element* UiSystem::topmostAt(const std::vector<Element>& elements, Vec2 p) const {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (!it->blocksRaycasts || !it->toScreen.invertible() || !catchesTaps(*it->object)) continue;
+        if (it->rect.contains(it->toScreen.inverse().apply(p))) return &*it;
+    }
+    return nullptr;
+}
+
+Component* UiSystem::controlFor(GameObject& o) const {
+    for (Transform* t = &o.transform(); t; t = t->parent()) {
+        GameObject& g = t->gameObject();
+        Component* c = g.getComponent<Button>();
+        bool usable = c && static_cast<Button*>(c)->interactable;
+        if (!c) {
+            c = g.getComponent<UiToggle>();
+            usable = c && static_cast<UiToggle*>(c)->interactable;
+        }
+        if (!c) {
+            c = g.getComponent<UiSlider>();
+            usable = c && static_cast<UiSlider*>(c)->interactable;
+        }
+        if (!c || !c->isActiveAndEnabled()) continue;
+        // The nearest control takes the tap, even one that ignores it.
+        return usable && groupsInteractable(g) ? c : nullptr;
+    }
+    return nullptr;
+}
+
+void UiSystem::drag(Engine& engine, UiSlider& slider, Vec2 screenPoint) {
+    Vec2 local;
+    if (!screenToLocal(engine, slider.gameObject(), screenPoint, local)) return;
+    for (const Element& e : layout(engine))
+        if (e.object == &slider.gameObject() && e.rect.size().x > 0)
+            slider.setNormalized((local.x - e.rect.min.x) / e.rect.size().x);
+}
+
+GameObject* UiSystem::hitTest(Engine& engine, Vec2 p) {
+    auto elements = layout(engine);
+    const Element* e = topmostAt(elements, p);
+    return e ? e->object : nullptr;
+}
+
+void UiSystem::pointerDown(Engine& engine, PointerEvent& ev) {
+    auto elements = layout(engine);
+    const Element* hit = topmostAt(elements, ev.position);
+    taken_[ev.pointerId] = hit != nullptr;
+    pressedBy_.erase(ev.pointerId);
+    if (!hit) return;
+    ev.takenByUi = true;
+    Component* c = controlFor(*hit->object);
+    if (!c) return;
+    pressedBy_[ev.pointerId] = c;
+    if (auto* b = dynamic_cast<Button*>(c)) b->press();
+    if (auto* s = dynamic_cast<UiSlider*>(c)) drag(engine, *s, ev.position);
+}
+
+void UiSystem::pointerMove(Engine& engine, PointerEvent& ev) {
+    if (taken_.count(ev.pointerId) && taken_[ev.pointerId]) ev.takenByUi = true;
+    auto it = pressedBy_.find(ev.pointerId);
+    if (it == pressedBy_.end()) return;
+    if (auto* s = dynamic_cast<UiSlider*>(it->second.get())) drag(engine, *s, ev.position);
+}
+
+void UiSystem::pointerUp(Engine& engine, PointerEvent& ev) {
+    if (taken_[ev.pointerId]) ev.takenByUi = true;
+    taken_.erase(ev.pointerId);
+    auto it = pressedBy_.find(ev.pointerId);
+    if (it == pressedBy_.end()) return;
+    Component* c = it->second.get();
+    pressedBy_.erase(it);
+    if (!c) return;
+    if (auto* s = dynamic_cast<UiSlider*>(c)) {
+        drag(engine, *s, ev.position);
+        return;
+    }
+    auto elements = layout(engine);
+    const Element* hit = topmostAt(elements, ev.position);
+    const bool over = hit && controlFor(*hit->object) == c;
+    if (auto* b = dynamic_cast<Button*>(c)) b->release(over);
+    if (auto* t = dynamic_cast<UiToggle*>(c); t && over) t->toggle();
+}
+
+void UiSystem::beginFrame(Engine& engine) {
+    Input* input = engine.service<Input>();
+    if (!input) return;
+    for (PointerEvent& ev : input->pointerEvents()) {
+        switch (ev.phase) {
+            case PointerEvent::Phase::Down:
+                pointerDown(engine, ev);
+                break;
+            case PointerEvent::Phase::Move:
+                pointerMove(engine, ev);
+                break;
+            case PointerEvent::Phase::Up:
+                pointerUp(engine, ev);
+                break;
+        }
+    }
+}
+
+bool UiSystem::click(GameObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    Component* c = controlFor(object);
+    if (auto* b = dynamic_cast<Button*>(c)) {
+        b->press();
+        b->release(true);
+        return true;
+    }
+    if (auto* t = dynamic_cast<UiToggle*>(c)) {
+        t->toggle();
+        return true;
+    }
+    return false;
+}
+
+bool UiSystem::screenCorners(Engine& engine, const GameObject& object, Vec2 (&corners)[4]) {
+    for (const Element& e : layout(engine)) {
+        if (e.object != &object) continue;
+        const UiRect& r = e.rect;
+        const Vec2 local[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+        for (int i = 0; i < 4; ++i) corners[i] = e.toScreen.apply(local[i]);
+        return true;
+    }
+    return false;
+}
+
+bool UiSystem::screenToLocal(Engine& engine, const GameObject& object, Vec2 screenPoint, Vec2& local) {
+    for (const Element& e : layout(engine)) {
+        if (e.object != &object) continue;
+        if (!e.toScreen.invertible()) return false;
+        local = e.toScreen.inverse().apply(screenPoint);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace snap

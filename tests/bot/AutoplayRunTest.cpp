@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/store/PrefStore.h"
+#include "support/EngineFixture.h"
+#include "support/RunGame.h"
+
+using namespace snap::test;
+
+namespace {
+
+int countLines(const std::string& text, const std::string& word) {
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        n += line.rfind("autoplay ", 0) == 0 && line.find(word) != std::string::npos;
+    return n;
+}
+
+// The bot acts only through taps and button presses, yet clears the sandbox's first stop: its
+// three enemies and the gunner all end knocked out.
+TEST(AutoplayRun, KnocksOutTheSandboxStopThroughTapsAlone) {
+    TempDir dir;
+    GameRun run = runGame(
+        "--headless --level sandbox --autoplay 1 --seed 3 --quit-after 20 --dump-state s.json", dir.path);
+    EXPECT_EQ(run.exitCode, 1) << "a run cut short before its level ended has not won it\n" << run.output;
+    nlohmann::json s = readJsonFile(dir.path / "s.json");
+    int parts = 0, standing = 0;
+    for (auto& o : s["objects"]) {
+        if (o["layer"] != 9 || o["path"].get<std::string>().rfind("Sandbox/Stop1/", 0) != 0) continue;
+        parts += o["tag"] == "Enemy" || o["tag"] == "Energy";
+        standing += o["tag"] == "Energy";
+    }
+    EXPECT_GT(parts, 0);
+    EXPECT_EQ(standing, 0) << "every enemy part is knocked out";
+}
+
+TEST(AutoplayRun, BadBotArgumentsExitWithTwoAndSayWhy) {
+    TempDir dir;
+    std::ofstream(dir.path / "script.json") << "[]";
+    for (const char* args : {"--headless --autoplay 0", "--headless --autoplay two",
+                             "--headless --autoplay 2 --script script.json"}) {
+        GameRun run = runGame(args, dir.path);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_NE(run.output.find("--autoplay"), std::string::npos) << args << ": " << run.output;
+    }
+}
+
+// The whole loop: start screen, stops, finish, offers, next level, ten times in a row. The store
+// then holds what the finish rules say: ten levels on from template 0 wrap to template 5, the
+// progress counter is 11, and the gun bar went 15 ... 90, 100 (the offer, back to 0), 15, 30, 45.
+TEST(AutoplayRun, WinsTenLevelsInARowFromAStorePastTheTutorial) {
+    TempDir dir;
+    GameRun first = runGame("--headless --data-dir data --quit-after 3", dir.path);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::filesystem::path store = dir.path / "data/prefs.db";
+    int moneyBefore = 0, levelBefore = 0;
+    {
+        auto prefs = snap::PrefStore::open(store);
+        prefs->setInt("_TutorialLevel", 3);
+        prefs->save();
+        moneyBefore = prefs->getInt("Money");
+        levelBefore = prefs->getInt("Level");
+    }
+    GameRun run = runGame("--headless --data-dir data --autoplay 10 --seed 11", dir.path);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(countLines(run.output, " won "), 10) << run.output;
+    auto prefs = snap::PrefStore::open(store);
+    EXPECT_EQ(levelBefore, 0);
+    EXPECT_EQ(prefs->getInt("Level"), 5);
+    EXPECT_EQ(prefs->getInt("LevelProgress"), 11);
+    EXPECT_GT(prefs->getInt("Money"), moneyBefore);
+    EXPECT_EQ(prefs->getInt("GunProggres"), 45);
+}
+
+// A new player's whole road: the three tutorial levels, then the ten levels. Tutorial levels
+// advance the tutorial counter only, so the ten levels then run from template 0 and wrap to 5.
+TEST(AutoplayRun, PlaysTheTutorialsAndTheTenLevelsFromAFreshStore) {
+    TempDir dir;
+    GameRun run = runGame("--headless --data-dir data --autoplay 13 --seed 13", dir.path);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(countLines(run.output, " tutorial won "), 3) << run.output;
+    EXPECT_EQ(countLines(run.output, " won "), 13) << run.output;
+    auto prefs = snap::PrefStore::open(dir.path / "data/prefs.db");
+    EXPECT_EQ(prefs->getInt("_TutorialLevel"), 3);
+    EXPECT_EQ(prefs->getInt("Level"), 5);
+    EXPECT_EQ(prefs->getInt("LevelProgress"), 11);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/scene/Content.h"
+#include "support/EngineFixture.h"
+
+using namespace snap;
+using snap::test::TempDir;
+
+namespace {
+
+enum class Kind { Gun, Ball, Rope };
+}  // namespace
+SNAP_ENUM(Kind, {"Gun", Kind::Gun}, {"Ball", Kind::Ball}, {"Rope", Kind::Rope})
+
+namespace {
+
+struct TestItem {
+    int _Price = 0;
+    std::string _Name;
+    static void reflect(Fields<TestItem>& f) {
+        f.add("_Price", &TestItem::_Price).add("_Name", &TestItem::_Name);
+    }
+};
+SNAP_DATA_ASSET(TestItem)
+
+class TestPart : public Component {
+  public:
+    float _Speed = 1;
+    int _Count = 0;
+    bool _On = false;
+    std::string _Caption;
+    Vec3 _Offset;
+    Color _Tint;
+    Quat _Turn;
+    Kind _Kind = Kind::Gun;
+    std::vector<int> _Steps;
+    Ref<GameObject> _Target;
+    Ref<TestPart> _Peer;
+    std::vector<Ref<GameObject>> _Targets;
+    TemplateRef _Spawn;
+    std::shared_ptr<TestItem> _Item;
+    float speedAtAwake = -1;
+    static void reflect(Fields<TestPart>& f) {
+        f.add("_Speed", &TestPart::_Speed)
+            .add("_Count", &TestPart::_Count, 0, 100)
+            .add("_On", &TestPart::_On)
+            .add("_Caption", &TestPart::_Caption)
+            .add("_Offset", &TestPart::_Offset)
+            .add("_Tint", &TestPart::_Tint)
+            .add("_Turn", &TestPart::_Turn)
+            .add("_Kind", &TestPart::_Kind)
+            .add("_Steps", &TestPart::_Steps)
+            .add("_Target", &TestPart::_Target)
+            .add("_Peer", &TestPart::_Peer)
+            .add("_Targets", &TestPart::_Targets)
+            .add("_Spawn", &TestPart::_Spawn)
+            .add("_Item", &TestPart::_Item);
+    }
+    void Awake() override {
+        speedAtAwake = _Speed;
+        // Every object of the tree exists and every field is set before any Awake.
+        if (_Target) targetExistedAtAwake = true;
+    }
+    bool targetExistedAtAwake = false;
+};
+SNAP_COMPONENT(TestPart)
+
+class ContentFixture : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::unique_ptr<Engine> engine;
+    void SetUp() override { engine = std::make_unique<Engine>(snap::test::testConfig(dir.path)); }
+    void write(const std::string& rel, const std::string& text) {
+        std::filesystem::create_directories((dir.path / rel).parent_path());
+        std::ofstream(dir.path / rel) << text;
+    }
+    Content& content() { return engine->content(); }
+};
+
+TEST_F(ContentFixture, InstantiatesATreeWithEveryFieldKind) {
+    write("items/Pistol.json", R"({"type": "TestItem", "_Price": 250, "_Name": "Pistol"})");
+    write("templates/Enemy.json", R"({"root": {"name": "Enemy", "tag": "Energy", "layer": 9,
+        "position": [1, 2, 3], "rotation": [0, 90, 0],
+        "components": [{"type": "TestPart", "_Speed": 4.5, "_Count": 7, "_On": true, "_Caption": "X{0}",
+            "_Offset": [1, 0, -1], "_Tint": "#ff8000", "_Turn": [0, 0, 90], "_Kind": "Rope", "_Steps": [3, 2, 1],
+            "_Target": {"ref": "Body/Head"}, "_Peer": {"ref": "Body"}, "_Targets": [{"ref": ""}, {"ref": "Body"}],
+            "_Spawn": "templates/Enemy.json", "_Item": "items/Pistol.json"}],
+        "children": [{"name": "Body", "components": [{"type": "TestPart"}],
+                      "children": [{"name": "Head", "active": false}]}]}})");
+    auto tpl = content().loadTemplate("templates/Enemy.json");
+    GameObject* e = instantiate(*tpl, engine->scene(), Vec3{10, 0, 0}, std::nullopt);
+    ASSERT_NE(e, nullptr);
+    auto* p = e->getComponent<TestPart>();
+    EXPECT_EQ(e->tag(), "Energy");
+    EXPECT_EQ(e->layer(), 9);
+    EXPECT_EQ(e->transform().position(), (Vec3{10, 0, 0}));
+    EXPECT_NEAR(e->transform().eulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(p->speedAtAwake, 4.5f);
+    EXPECT_TRUE(p->targetExistedAtAwake);
+    EXPECT_EQ(p->_Count, 7);
+    EXPECT_TRUE(p->_On);
+    EXPECT_EQ(p->_Caption, "X{0}");
+    EXPECT_EQ(p->_Offset, (Vec3{1, 0, -1}));
+    EXPECT_NEAR(p->_Tint.g, 128 / 255.0f, 1e-6);
+    EXPECT_NEAR(p->_Turn.eulerAngles().z, 90, 1e-3);
+    EXPECT_EQ(p->_Kind, Kind::Rope);
+    EXPECT_EQ(p->_Steps, (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(p->_Target.get(), &e->transform().find("Body/Head")->gameObject());
+    EXPECT_FALSE(p->_Target->activeInHierarchy());
+    EXPECT_EQ(p->_Peer.get(), e->transform().find("Body")->gameObject().getComponent<TestPart>());
+    ASSERT_EQ(p->_Targets.size(), 2u);
+    EXPECT_EQ(p->_Targets[0].get(), e);
+    EXPECT_EQ(p->_Item->_Price, 250);
+    EXPECT_EQ(p->_Item, content().loadAsset<TestItem>("items/Pistol.json")) << "one instance per asset path";
+    // A template naming itself resolves on first use.
+    GameObject* again = instantiate(p->_Spawn, engine->scene());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, e);
+    // Designer data reads back out by code name.
+    Json dumped = dumpFields(*TypeRegistry::instance().find("TestPart"), static_cast<const Component*>(p));
+    EXPECT_EQ(dumped["_Kind"], "Rope");
+    EXPECT_EQ(dumped["_Target"], "Enemy/Body/Head");
+}
+
+TEST_F(ContentFixture, NestedTemplatesTakeOverridesAndScenesHaveManyRoots) {
+    write("templates/Crate.json",
+          R"({"root": {"name": "Crate", "components": [{"type": "TestPart", "_Speed": 1}],
+        "children": [{"name": "Lid"}]}})");
+    write("scenes/Test.json", R"({"objects": [
+        {"name": "Level", "children": [
+            {"template": "templates/Crate.json", "name": "Crate2", "position": [0, 0, 4],
+             "overrides": [{"type": "TestPart", "_Speed": 9, "_Target": {"ref": "Level/Crate2/Lid"}}]}]},
+        {"name": "Pointer", "components": [{"type": "TestPart", "_Target": {"ref": "Level/Crate2"}}]}]})");
+    auto tpl = content().loadTemplate("scenes/Test.json");
+    EXPECT_EQ(tpl->roots().size(), 2u);
+    instantiate(*tpl, engine->scene());
+    GameObject* crate = engine->scene().find("Level/Crate2");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->getComponent<TestPart>()->_Speed, 9);
+    EXPECT_EQ(crate->getComponent<TestPart>()->_Target.get(), engine->scene().find("Level/Crate2/Lid"));
+    EXPECT_EQ(crate->transform().position(), (Vec3{0, 0, 4}));
+    EXPECT_EQ(engine->scene().find("Pointer")->getComponent<TestPart>()->_Target.get(), crate);
+}
+
+TEST_F(ContentFixture, BrokenDataNamesTheFileTheJsonPathAndTheExpectation) {
+    struct Case {
+        const char* json;
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"root": {"name": "A", "components": [{"type": "TestPart", "_Speed": "fast"}]}})",
+         "/root/components/0/_Speed", "expected a number"},
+        {R"({"root": {"name": "A", "components": [{"type": "Nope"}]}})", "/root/components/0",
+         "unknown component type \"Nope\""},
+        {R"({"root": {"name": "A", "components": [{"type": "TestPart", "_Sped": 1}]}})",
+         "/root/components/0/_Sped", "unknown field \"_Sped\""},
+        {R"({"root": {"name": "A", "children": [{"name": "B", "components": [{"type": "TestPart",
+            "_Target": {"ref": "Missing"}}]}]}})",
+         "/root/children/0/components/0/_Target", "no object at \"Missing\""},
+        {R"({"root": {"name": "A", "components": [{"type": "TestPart", "_Peer": {"ref": ""}, "_Count": 101}]}})",
+         "/root/components/0/_Count", "from 0 to 100"},
+        {R"({"root": {"name": "A", "components": [{"type": "TestPart", "_Kind": "Sword"}]}})",
+         "/root/components/0/_Kind", "one of \"Gun\" \"Ball\" \"Rope\""},
+        {R"({"root": {"name": "A", "colour": 3}})", "/root", "unknown key \"colour\""},
+        {R"({"root": {"name": "A", "layer": 40}})", "/root/layer", "0 to 31"},
+        {R"({"root": {"name": "A", "children": [{"template": "templates/Missing.json"}]}})",
+         "/root/children/0/template", "no"},
+        {R"({"root": {"name": "A", "components": [{"type": "TestPart", "_Steps": [1, "two"]}]}})",
+         "/root/components/0/_Steps/1", "whole number"},
+        {R"({"root": {"name": "A")", "/", "valid JSON"},
+    };
+    for (const Case& c : cases) {
+        write("templates/Broken.json", c.json);
+        content().clearCache();
+        try {
+            content().loadTemplate("templates/Broken.json");
+            ADD_FAILURE() << "loaded: " << c.json;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.file(), "templates/Broken.json");
+            EXPECT_EQ(e.jsonPath().empty() ? "/" : e.jsonPath(), c.path) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(ContentFixture, ATemplateThatIncludesItselfIsRejected) {
+    write("templates/Loop.json",
+          R"({"root": {"name": "A", "children": [{"template": "templates/Loop.json"}]}})");
+    EXPECT_THROW(content().loadTemplate("templates/Loop.json"), DataError);
+    EXPECT_THROW(content().loadTemplate("../outside.json"), DataError);
+}
+
+TEST_F(ContentFixture, AsyncSceneLoadAdvancesOverSeveralFrames) {
+    write("scenes.json", R"({"scenes": ["scenes/A.json", "scenes/B.json"]})");
+    write("scenes/A.json", R"({"objects": [{"name": "InA"}]})");
+    write("scenes/B.json", R"({"objects": [{"name": "InB", "children": [{"name": "Child"}]}]})");
+    engine = nullptr;
+    engine = std::make_unique<Engine>(snap::test::testConfig(dir.path));
+    engine->loadSceneNow(0);
+    EXPECT_NE(engine->find("InA"), nullptr);
+    auto op = engine->loadSceneAsync(1);
+    std::vector<float> progress;
+    for (int i = 0; i < 10 && !op->isDone; ++i) {
+        engine->frame(1 / 60.0f);
+        progress.push_back(op->progress);
+        if (!op->isDone) {
+            EXPECT_NE(engine->find("InA"), nullptr) << "the old scene runs until the swap";
+        }
+    }
+    ASSERT_TRUE(op->isDone);
+    EXPECT_GE(progress.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 1.0f);
+    EXPECT_EQ(engine->find("InA"), nullptr);
+    EXPECT_NE(engine->find("InB/Child"), nullptr);
+    EXPECT_EQ(engine->scene().buildIndex(), 1);
+}
+
+}  // namespace
