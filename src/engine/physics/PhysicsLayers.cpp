@@ -130,10 +130,12 @@ PhysicsSettings PhysicsSettings::fromJson(const Json& j, const std::string& file
                                         "ignoreCollisions",
                                         "comment",
                                         "kinematicTeleportDistance"};
-    for (auto& [key, value] : j.items())
+    for (auto& item : j.items()) {
+        const std::string& key = item.key();
         if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
             std::end(kKeys))
             throw DataError(file, "/" + key, "unknown key");
+    }
     PhysicsSettings s;
     LoadContext ctx{file, "", nullptr, {}, {}};
     auto number = [&](const char* key, float& out, float lo, float hi) {

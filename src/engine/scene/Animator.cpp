@@ -156,11 +156,13 @@ T readOr(const Json& j, const char* key, T fallback, LoadContext& ctx) {
 
 void checkKeys(const Json& j, std::initializer_list<const char*> known, const char* what, LoadContext& ctx) {
     if (!j.is_object()) ctx.fail(std::string("expected ") + what + " object, got " + jsonTypeName(j));
-    for (auto& [key, value] : j.items())
+    for (auto& item : j.items()) {
+        const std::string& key = item.key();
         if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
             LoadContext::Scope s(ctx, key);
             ctx.fail("unknown field \"" + key + "\" of " + what);
         }
+    }
 }
 
 AnimationKey parseKey(const Json& j, LoadContext& ctx) {
