@@ -86,20 +86,13 @@ Transform* runTarget() {
     return nullptr;
 }
 
-EnemyHookCounts& enemyHookCounts() {
-    static EnemyHookCounts counts;
-    return counts;
-}
-
 void callMultiKill() {
-    ++enemyHookCounts().multiKill;
     GameManager* gm = gameManager();
     if (MultyKill_SC* mk = gm ? gm->_MultKill.get() : nullptr) mk->_Kill();
 }
 
 void callKnockOutPopup() {
-    ++enemyHookCounts().knockOutPopup;
-    GameManager* gm = GameManager::instance.get();
+    GameManager* gm = gameManager();
     if (MovingPlayer* player = gm ? gm->_MovingPlayer.get() : nullptr) player->KOVOid();
 }
 

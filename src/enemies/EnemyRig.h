@@ -1,7 +1,7 @@
 // What the three enemy kinds (EnemySC, EnemyGun, Boss_SC) share: the drive values they write,
 // the parked dollars and their burst, the pelvis push toward the player, the ground ray, the
-// shared effects and sounds reached through the game manager, and the calls into parts of the
-// game that come later (multi-kill feedback, the knock-out popup), kept here in one place.
+// shared effects and sounds reached through the game manager, and the kill feedback an enemy
+// sends to the multi-kill pop-up and the player mover.
 #pragma once
 
 #include <vector>
@@ -17,7 +17,7 @@ namespace snap {
 
 class ConfigurableJoint;
 class GameManager;
-class PlayerSo;
+struct PlayerSo;
 class Rigidbody;
 class Transform;
 
@@ -56,17 +56,11 @@ void playSound(SoundFX::Clip SoundFX::*clip);
 // Where activated enemies run: _TargetEnemyMove, or the player when the scene has none.
 Transform* runTarget();
 
-// Multi-kill feedback of an activated enemy's knock-out. Must call
-// GameManager::instance->_MultKill->_Kill() once the pickups issue adds MultyKill_SC.
+// Multi-kill feedback of an activated enemy's knock-out: MultyKill_SC::_Kill() on the game
+// manager's _MultKill, when the scene has one.
 void callMultiKill();
-// The knock-out popup of an activated enemy's death. Must call
-// GameManager::instance->_MovingPlayer->KOVOid() once the player mover exists.
+// The knock-out pop-up of an activated enemy's death: MovingPlayer::KOVOid() on the game
+// manager's _MovingPlayer, when the scene has one.
 void callKnockOutPopup();
-// How many times each stand-in above was reached (tests read them).
-struct EnemyHookCounts {
-    int multiKill = 0;
-    int knockOutPopup = 0;
-};
-EnemyHookCounts& enemyHookCounts();
 
 }  // namespace snap
