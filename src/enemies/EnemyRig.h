@@ -56,7 +56,7 @@ std::vector<Ref<T>> refsInChildren(GameObject& root) {
 // The renderers on the rig's jointed parts: the body, without the faces or a weapon.
 std::vector<Ref<MeshRenderer>> jointedRenderers(GameObject& root);
 void swapMaterial(const std::vector<Ref<MeshRenderer>>& renderers, const std::shared_ptr<Material>& material);
-// Limb copiers stop and take their rest pose.
+// Limb copiers: reset stops them in their rest pose, start sets them copying the shared walk.
 void resetLimbs(const std::vector<Ref<CopyAnimation>>& limbs);
 void startLimbs(const std::vector<Ref<CopyAnimation>>& limbs);
 
