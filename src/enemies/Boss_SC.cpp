@@ -2,9 +2,9 @@
 
 #include "core/GameManager.h"
 #include "core/Level_progress.h"
+#include "core/PlayerSo.h"
 #include "enemies/CopyAnimation.h"
 #include "enemies/EnemyRig.h"
-#include "enemies/RootBox.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MaterialTween.h"
@@ -17,16 +17,8 @@ namespace snap {
 SNAP_COMPONENT(Boss_SC)
 
 void Boss_SC::reflect(Fields<Boss_SC>& f) {
-    f.add("_MimikNorm", &Boss_SC::_MimikNorm)
-        .add("_MimikNotGood", &Boss_SC::_MimikNotGood)
-        .add("_maxMoney", &Boss_SC::_maxMoney)
-        .add("_TransPelvis", &Boss_SC::_TransPelvis)
-        .add("_PelvisCJ", &Boss_SC::_PelvisCJ)
-        .add("SpringForce", &Boss_SC::SpringForce)
-        .add("_DollarPrefab", &Boss_SC::_DollarPrefab)
-        .add("_GoToPlayerBool", &Boss_SC::_GoToPlayerBool)
-        .add("_forceMove", &Boss_SC::_forceMove)
-        .add("_LegArmHeadBoss", &Boss_SC::_LegArmHeadBoss)
+    EnemyCore::reflect(f);
+    f.add("_LegArmHeadBoss", &Boss_SC::_LegArmHeadBoss)
         .add("_TransPoint", &Boss_SC::_TransPoint)
         .add("_BossMR", &Boss_SC::_BossMR)
         .add("_ColorBoss", &Boss_SC::_ColorBoss)
@@ -46,35 +38,25 @@ void Boss_SC::Start() {
     startRoutine(startSequence());
 }
 
-Vec3 Boss_SC::pelvisPosition() const {
-    return _TransPelvis ? _TransPelvis->transform().position() : transform().position();
-}
-
-void Boss_SC::resetLimbs() {
-    for (const Ref<CopyAnimation>& c : _CopyAnim)
-        if (c) c->ResetCur();
-}
-
 Routine Boss_SC::startSequence() {
-    for (Rigidbody* b : gameObject().getComponentsInChildren<Rigidbody>()) _TransArray.push_back(b);
-    for (ConfigurableJoint* j : gameObject().getComponentsInChildren<ConfigurableJoint>())
-        _CJ_Boss.push_back(j);
+    _TransArray = refsInChildren<Rigidbody>(gameObject());
+    _CJ_Boss = refsInChildren<ConfigurableJoint>(gameObject());
     co_await waitSeconds(EnemyTuning::kGatherWait);
     startRoutine(_StateCheck());
-    for (CopyAnimation* c : gameObject().getComponentsInChildren<CopyAnimation>()) _CopyAnim.push_back(c);
-    resetLimbs();
+    _CopyAnim = refsInChildren<CopyAnimation>(gameObject());
+    resetLimbs(_CopyAnim);
     startRoutine(CanvasFill());
     if (BarGO) BarGO->transform().setLocalScale(Vec3::zero());
 }
 
 Routine Boss_SC::_StateCheck() {
     co_await waitSeconds(EnemyTuning::kBalanceStartWait);
-    resetLimbs();
+    resetLimbs(_CopyAnim);
 }
 
 Routine Boss_SC::CanvasFill() {
     for (;;) {
-        if (_canvas) _canvas->transform().setPosition(pelvisPosition() + Boss_SCSettings::kBarAbove);
+        if (_canvas) _canvas->transform().setPosition(pelvisPosition(*this) + Boss_SCSettings::kBarAbove);
         co_await nextFrame();
     }
 }
@@ -86,12 +68,10 @@ void Boss_SC::StartMoveToPlayer() {
 
 Routine Boss_SC::MoverEnemy() {
     if (BarGO) tweenScale(BarGO->transform(), Vec3::one(), Boss_SCSettings::kBarShowTime).ease(Ease::OutBack);
-    _BoolCor = true;
-    disableRootBox(gameObject());
+    activate(gameObject());
     Random& rng = engine().random();
     co_await waitSeconds(rng.range(0.0f, EnemyTuning::kRunDelayMax));
-    for (const Ref<CopyAnimation>& c : _CopyAnim)
-        if (c) c->StartCor();
+    startLimbs(_CopyAnim);
     co_await waitSeconds(rng.range(Boss_SCSettings::kActivateWaitMin, Boss_SCSettings::kActivateWaitMax));
     for (const Ref<ConfigurableJoint>& j : _LegArmHeadBoss)
         if (j) {
@@ -102,13 +82,7 @@ Routine Boss_SC::MoverEnemy() {
         _TransPoint->setBreakForce(Boss_SCSettings::kPointBreak);
         _TransPoint->setBreakTorque(Boss_SCSettings::kPointBreak);
     }
-    Transform* target = runTarget();
-    Ref<Rigidbody> body = _PelvisCJ ? _PelvisCJ->getComponent<Rigidbody>() : nullptr;
-    co_await nextFrame();
-    while (_GoToPlayerBool) {
-        if (body && target) pushToward(*body, target->position(), _forceMove);
-        co_await nextFrame();
-    }
+    co_await runAtTarget();
 }
 
 void Boss_SC::setBarFill(float fill) {
@@ -145,39 +119,23 @@ void Boss_SC::healthTweenDone() {
     for (Rigidbody* b : gameObject().getComponentsInChildren<Rigidbody>())
         b->setMass(Boss_SCSettings::kDefeatedMass);
     if (BarGO) tweenScale(BarGO->transform(), Vec3::zero(), Boss_SCSettings::kBarHideTime).ease(Ease::InBack);
-    _Dead(pelvisPosition());
+    _Dead(pelvisPosition(*this));
 }
 
 void Boss_SC::_Dead(Vec3 _Vec) {
-    if (_DeadBool) return;
-    if (_BoolCor) {
-        callKnockOutPopup();
-        if (GameManager* gm = gameManager()) ++gm->_IntKO;
-    }
-    if (PlayerSo* p = playerRecord()) ++p->_MissBoss;
-    playEffect(&GameManager::MoneyFX, _Vec);
-    stopAllRoutines();
-    _DeadBool = true;
+    if (!beginDeath(*this, _Vec, &PlayerSo::_MissBoss)) return;
     if (!_BoolDoolarWas) DollarSpawn();
-    if (_PelvisCJ) setBothDrives(*_PelvisCJ, EnemyTuning::kDeadSpring);
-    SpringForce = EnemyTuning::kDeadSpring;
-    if (_MimikNorm) _MimikNorm->setEnabled(false);
-    if (_MimikNotGood) _MimikNotGood->setEnabled(false);
+    endDeath();
 }
 
+// The defeat: no multi-kill; the boss falls apart and the level's finish follows.
 void Boss_SC::DollarSpawn() {
-    if (_BoolDoolarWas) return;
-    _GoToPlayerBool = false;
-    playSound(&SoundFX::_MagicBomb);
-    burstDollars(Dollars, pelvisPosition());
-    _BoolDoolarWas = true;
-    SpringForce = EnemyTuning::kDeadSpring;
+    if (!beginKnockOut(*this, false)) return;
     fallApart();
-    playEffect(&GameManager::TNTFX, pelvisPosition());
+    playEffect(&GameManager::TNTFX, pelvisPosition(*this));
     engine().tweens().delayedCall(this, Boss_SCSettings::kFinishDelay, [] { callFinish(); });
     stopAllRoutines();
-    if (_PelvisCJ) setBothDrives(*_PelvisCJ, EnemyTuning::kLimpPelvisSpring);
-    SpringForce = EnemyTuning::kDeadSpring;
+    setPelvisSpring(EnemyTuning::kLimpPelvisSpring);
 }
 
 void Boss_SC::callFinish() {

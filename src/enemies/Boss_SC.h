@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "enemies/EnemyCore.h"
 #include "engine/base/Math.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -37,21 +38,8 @@ struct Boss_SCSettings {
     static constexpr Vec3 kDollarPark{20, 20, 20};
 };
 
-class Boss_SC : public Component {
+class Boss_SC : public Component, public EnemyCore {
   public:
-    Ref<MeshRenderer> _MimikNorm, _MimikNotGood;
-    int _maxMoney = 5;
-    Ref<GameObject> _TransPelvis;
-    Ref<ConfigurableJoint> _PelvisCJ;
-    JointDrive secondBoneJointDrive;
-    float SpringForce = 20;
-    TemplateRef _DollarPrefab;
-    std::vector<Ref<Rigidbody>> Dollars;
-    bool _BoolDoolarWas = false;
-    bool _DeadBool = false;
-    bool _GoToPlayerBool = true;
-    bool _BoolCor = false;
-    float _forceMove = 6;
     std::vector<Ref<Rigidbody>> _TransArray;       // run time
     std::vector<Ref<ConfigurableJoint>> _CJ_Boss;  // run time
     std::vector<Ref<CopyAnimation>> _CopyAnim;     // run time
@@ -82,12 +70,10 @@ class Boss_SC : public Component {
     Routine _StateCheck();
     Routine CanvasFill();
     Routine MoverEnemy();
-    void resetLimbs();
     void setBarFill(float fill);
     void healthTweenDone();
     void fallApart();
     static void callFinish();
-    Vec3 pelvisPosition() const;
 };
 
 }  // namespace snap

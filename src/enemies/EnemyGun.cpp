@@ -1,8 +1,8 @@
 #include "enemies/EnemyGun.h"
 
 #include "core/GameManager.h"
+#include "core/PlayerSo.h"
 #include "enemies/EnemyRig.h"
-#include "enemies/RootBox.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Content.h"
@@ -14,16 +14,8 @@ namespace snap {
 SNAP_COMPONENT(EnemyGun)
 
 void EnemyGun::reflect(Fields<EnemyGun>& f) {
-    f.add("_MimikNorm", &EnemyGun::_MimikNorm)
-        .add("_MimikNotGood", &EnemyGun::_MimikNotGood)
-        .add("_maxMoney", &EnemyGun::_maxMoney)
-        .add("_TransPelvis", &EnemyGun::_TransPelvis)
-        .add("_PelvisCJ", &EnemyGun::_PelvisCJ)
-        .add("SpringForce", &EnemyGun::SpringForce)
-        .add("_DollarPrefab", &EnemyGun::_DollarPrefab)
-        .add("_GoToPlayerBool", &EnemyGun::_GoToPlayerBool)
-        .add("_forceMove", &EnemyGun::_forceMove)
-        .add("_DistantRay", &EnemyGun::_DistantRay)
+    EnemyCore::reflect(f);
+    f.add("_DistantRay", &EnemyGun::_DistantRay)
         .add("_Layer", &EnemyGun::_Layer)
         .add("_SMR", &EnemyGun::_SMR)
         .add("_DeadMat", &EnemyGun::_DeadMat)
@@ -39,14 +31,8 @@ void EnemyGun::Awake() {
     if (GameObject* b = instantiate(_BulletPrefab, EnemyGunSettings::kPark, Quat::identity()))
         _Bullet = b->getComponent<Rigidbody>();
     Dollars = parkDollars(_DollarPrefab, _maxMoney, EnemyGunSettings::kPark);
-    for (Rigidbody* b : gameObject().getComponentsInChildren<Rigidbody>()) _TransArray.push_back(b);
-    gatherRenderers();
-}
-
-void EnemyGun::gatherRenderers() {
-    if (!_SMR.empty()) return;
-    for (ConfigurableJoint* j : gameObject().getComponentsInChildren<ConfigurableJoint>())
-        if (MeshRenderer* r = j->getComponent<MeshRenderer>()) _SMR.push_back(r);
+    _TransArray = refsInChildren<Rigidbody>(gameObject());
+    if (_SMR.empty()) _SMR = jointedRenderers(gameObject());
 }
 
 void EnemyGun::Start() {
@@ -60,23 +46,11 @@ Routine EnemyGun::balanceLoop() {
     }
 }
 
-void EnemyGun::setFaces(bool normal, bool hurt) {
-    if (_MimikNorm) _MimikNorm->setEnabled(normal);
-    if (_MimikNotGood) _MimikNotGood->setEnabled(hurt);
-}
-
 void EnemyGun::_State() {
-    ConfigurableJoint* pelvis = _PelvisCJ.get();
-    if (!pelvis || !_TransPelvis) return;
-    float spring = pelvis->angularXDrive().positionSpring;
-    if (groundBelow(_TransPelvis->transform().position(), _DistantRay, _Layer, _ray)) {
-        setFaces(true, false);
-        if (spring != EnemyTuning::kKeptSpring) setBothDrives(*pelvis, SpringForce);
-        return;
-    }
-    if (spring == EnemyTuning::kDeadSpring) return;
-    setBothDrives(*pelvis, EnemyTuning::kDeadSpring);
-    setFaces(false, true);
+    Footing footing = checkFooting(_DistantRay, _Layer, _ray);
+    if (footing == Footing::Grounded) showFaces(true, false);
+    if (footing != Footing::LostGround) return;
+    showFaces(false, true);
     DollarSpawn();
     for (ConfigurableJoint* hand : {_LEftHand.get(), _RightHand.get()})
         if (hand) hand->setTargetRotation(EnemyGunSettings::kHandsUp);
@@ -96,12 +70,11 @@ void EnemyGun::parkBullet() {
 }
 
 Routine EnemyGun::MoverEnemy() {
-    disableRootBox(gameObject());
-    _BoolCor = true;
+    activate(gameObject());
     GameManager* gm = gameManager();
     Ref<GameObject> aim = gm ? gm->_TransPlayer : Ref<GameObject>();
     Ref<Rigidbody> recoil = _Gun ? _Gun->getComponent<Rigidbody>() : nullptr;
-    if (!recoil && _PelvisCJ) recoil = _PelvisCJ->getComponent<Rigidbody>();
+    if (!recoil) recoil = pelvisBody();
     Random& rng = engine().random();
     co_await waitSeconds(rng.range(EnemyGunSettings::kFirstShotMin, EnemyGunSettings::kFirstShotMax));
     parkBullet();
@@ -132,54 +105,32 @@ void EnemyGun::fire(Vec3 aim, Rigidbody* recoil) {
         if (GameManager* gm = gameManager()) gm->DelRope(&ref->gameObject());
         tweenScale(ref->transform(), EnemyGunSettings::kBulletShrink, EnemyGunSettings::kBulletShrinkTime)
             .ease(Ease::InBounce)
-            .onComplete([ref, self] {
+            .onComplete([self] {
                 if (self) self->parkBullet();
             });
     });
 }
 
-void EnemyGun::swapBodyMaterial(const std::shared_ptr<Material>& material) {
-    if (!material) return;
-    for (const Ref<MeshRenderer>& r : _SMR)
-        if (r) r->setSharedMaterial(material);
-}
-
 void EnemyGun::DollarSpawn() {
-    if (_BoolDoolarWas) return;
-    if (_BoolCor) callMultiKill();
+    if (!beginKnockOut(*this, true)) return;
     if (_Bullet) _Bullet->gameObject().setTag("Untagged");
-    swapBodyMaterial(_GrayMat);
+    swapMaterial(_SMR, _GrayMat);
     if (FixedJoint* gun = _Gun.get()) {
         gun->setBreakForce(0);
         gun->setBreakTorque(0);
     }
-    _GoToPlayerBool = false;
-    playSound(&SoundFX::_MagicBomb);
-    Vec3 pelvis = _TransPelvis ? _TransPelvis->transform().position() : transform().position();
-    burstDollars(Dollars, pelvis);
-    _BoolDoolarWas = true;
-    playEffect(&GameManager::MoneyFX, pelvis);
-    SpringForce = EnemyTuning::kDeadSpring;
+    playEffect(&GameManager::MoneyFX, pelvisPosition(*this));
     for (const Ref<Rigidbody>& b : _TransArray)
         if (b) b->gameObject().setTag("Enemy");
+    // The gun is one of the rig's bodies; once dropped it no longer counts as the enemy.
     if (FixedJoint* gun = _Gun.get()) gun->gameObject().setTag("Untagged");
 }
 
 void EnemyGun::_Dead(Vec3 _Vec) {
-    if (_DeadBool) return;
-    if (_BoolCor) {
-        callKnockOutPopup();
-        if (GameManager* gm = gameManager()) ++gm->_IntKO;
-    }
-    playEffect(&GameManager::MoneyFX, _Vec);
-    stopAllRoutines();
-    _DeadBool = true;
+    if (!beginDeath(*this, _Vec, &PlayerSo::_MissKnock)) return;
     if (!_BoolDoolarWas) DollarSpawn();
-    swapBodyMaterial(_DeadMat);
-    if (PlayerSo* p = playerRecord()) ++p->_MissKnock;
-    if (_PelvisCJ) setBothDrives(*_PelvisCJ, EnemyTuning::kDeadSpring);
-    SpringForce = EnemyTuning::kDeadSpring;
-    setFaces(false, false);
+    swapMaterial(_SMR, _DeadMat);
+    endDeath();
 }
 
 }  // namespace snap

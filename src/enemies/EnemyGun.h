@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "enemies/EnemyCore.h"
 #include "engine/base/Math.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -30,21 +31,8 @@ struct EnemyGunSettings {
     static constexpr Quat kHandsUp{0.48f, 0, 0, 0.5f};  // unnormalised, as the rig expects
 };
 
-class EnemyGun : public Component {
+class EnemyGun : public Component, public EnemyCore {
   public:
-    Ref<MeshRenderer> _MimikNorm, _MimikNotGood;
-    int _maxMoney = 5;
-    Ref<GameObject> _TransPelvis;
-    Ref<ConfigurableJoint> _PelvisCJ;
-    JointDrive secondBoneJointDrive;
-    float SpringForce = 20;
-    TemplateRef _DollarPrefab;
-    std::vector<Ref<Rigidbody>> Dollars;
-    bool _BoolDoolarWas = false;
-    bool _DeadBool = false;
-    bool _GoToPlayerBool = true;
-    bool _BoolCor = false;
-    float _forceMove = 6;
     std::vector<Ref<Rigidbody>> _TransArray;  // run time: every body in the rig
     Ray _ray;
     float _DistantRay = 1.5f;
@@ -67,9 +55,6 @@ class EnemyGun : public Component {
     void _Dead(Vec3 _Vec);
 
   private:
-    void gatherRenderers();
-    void swapBodyMaterial(const std::shared_ptr<Material>& material);
-    void setFaces(bool normal, bool hurt);
     Routine balanceLoop();
     void _State();
     Routine MoverEnemy();

@@ -1,13 +1,14 @@
 #include "enemies/EnemyRig.h"
 
 #include "core/GameManager.h"
+#include "enemies/CopyAnimation.h"
 #include "enemies/MultyKill_SC.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
-#include "engine/scene/Tween.h"
 #include "shooting/MovingPlayer.h"
 
 namespace snap {
@@ -32,28 +33,28 @@ std::vector<Ref<Rigidbody>> parkDollars(const TemplateRef& dollar, int maxMoney,
     return out;
 }
 
-void burstDollars(const std::vector<Ref<Rigidbody>>& dollars, Vec3 centre) {
-    Random& rng = Engine::current().random();
-    for (const Ref<Rigidbody>& ref : dollars) {
-        Rigidbody* body = ref.get();
-        if (!body) continue;
-        Transform& t = body->transform();
-        t.setPosition(centre + rng.insideUnitSphere());
-        body->setIsKinematic(false);
-        body->addForce(t.forward() * EnemyTuning::kDollarImpulse, ForceMode::Impulse);
-        tweenScale(t, EnemyTuning::kDollarScale, EnemyTuning::kDollarScaleTime).ease(Ease::OutBounce);
-    }
+std::vector<Ref<MeshRenderer>> jointedRenderers(GameObject& root) {
+    std::vector<Ref<MeshRenderer>> out;
+    for (ConfigurableJoint* j : root.getComponentsInChildren<ConfigurableJoint>())
+        if (MeshRenderer* r = j->getComponent<MeshRenderer>()) out.push_back(r);
+    return out;
 }
 
-void pushToward(Rigidbody& body, Vec3 target, float forceMove) {
-    Vec3 dir = (target - body.position()).normalized();
-    body.addForce(dir * (forceMove * EnemyTuning::kRunFactor), ForceMode::Force);
+void swapMaterial(const std::vector<Ref<MeshRenderer>>& renderers,
+                  const std::shared_ptr<Material>& material) {
+    if (!material) return;
+    for (const Ref<MeshRenderer>& r : renderers)
+        if (r) r->setSharedMaterial(material);
 }
 
-bool groundBelow(Vec3 origin, float distance, LayerMask ground, Ray& ray) {
-    ray = Ray{origin, Vec3{0, -1, 0}};
-    PhysicsWorld* world = PhysicsWorld::find();
-    return world && world->raycast(ray, distance, ground).has_value();
+void resetLimbs(const std::vector<Ref<CopyAnimation>>& limbs) {
+    for (const Ref<CopyAnimation>& c : limbs)
+        if (c) c->ResetCur();
+}
+
+void startLimbs(const std::vector<Ref<CopyAnimation>>& limbs) {
+    for (const Ref<CopyAnimation>& c : limbs)
+        if (c) c->StartCor();
 }
 
 GameManager* gameManager() {
@@ -78,28 +79,13 @@ void playSound(SoundFX::Clip SoundFX::*clip) {
     if (SoundFX* fx = gm ? gm->_SoundFX.get() : nullptr) fx->SoundFX_Void(fx->*clip);
 }
 
-Transform* runTarget() {
-    GameManager* gm = gameManager();
-    if (!gm) return nullptr;
-    if (GameObject* t = gm->_TargetEnemyMove.get()) return &t->transform();
-    if (GameObject* p = gm->_TransPlayer.get()) return &p->transform();
-    return nullptr;
-}
-
-EnemyHookCounts& enemyHookCounts() {
-    static EnemyHookCounts counts;
-    return counts;
-}
-
 void callMultiKill() {
-    ++enemyHookCounts().multiKill;
     GameManager* gm = gameManager();
     if (MultyKill_SC* mk = gm ? gm->_MultKill.get() : nullptr) mk->_Kill();
 }
 
 void callKnockOutPopup() {
-    ++enemyHookCounts().knockOutPopup;
-    GameManager* gm = GameManager::instance.get();
+    GameManager* gm = gameManager();
     if (MovingPlayer* player = gm ? gm->_MovingPlayer.get() : nullptr) player->KOVOid();
 }
 

@@ -1,25 +1,28 @@
-// What the three enemy kinds (EnemySC, EnemyGun, Boss_SC) share: the drive values they write,
-// the parked dollars and their burst, the pelvis push toward the player, the ground ray, the
-// shared effects and sounds reached through the game manager, and the calls into parts of the
-// game that come later (multi-kill feedback, the knock-out popup), kept here in one place.
+// Helpers the enemy kinds and the props share: the numbers every enemy kind writes, joint
+// drives, parked dollars, the rig's limb copiers and body renderers, the game manager's
+// shared effects and sounds, and the kill feedback an enemy sends to the multi-kill pop-up
+// and the player mover.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/Math.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Particles.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
 #include "settings/SoundFX.h"
 
 namespace snap {
 
 class ConfigurableJoint;
+class CopyAnimation;
 class GameManager;
-class PlayerSo;
+struct Material;
+class MeshRenderer;
+struct PlayerSo;
 class Rigidbody;
-class Transform;
 
 // The numbers every enemy kind writes; the rig's own standing drives live in its template.
 struct EnemyTuning {
@@ -42,31 +45,31 @@ struct EnemyTuning {
 void setBothDrives(ConfigurableJoint& joint, float spring);
 // Creates [kDollarMin, maxMoney) dollars at `park`, randomly turned, kinematic.
 std::vector<Ref<Rigidbody>> parkDollars(const TemplateRef& dollar, int maxMoney, Vec3 park);
-// Throws the parked dollars out of `centre` (random point in the unit sphere around it).
-void burstDollars(const std::vector<Ref<Rigidbody>>& dollars, Vec3 centre);
-// One frame's run push of `body` toward `target`.
-void pushToward(Rigidbody& body, Vec3 target, float forceMove);
-// Casts straight down from `origin`; stores the ray. True when something in `ground` is hit.
-bool groundBelow(Vec3 origin, float distance, LayerMask ground, Ray& ray);
+
+// Every T on `root` and below, in hierarchy order.
+template <class T>
+std::vector<Ref<T>> refsInChildren(GameObject& root) {
+    std::vector<Ref<T>> out;
+    for (T* c : root.getComponentsInChildren<T>()) out.push_back(c);
+    return out;
+}
+// The renderers on the rig's jointed parts: the body, without the faces or a weapon.
+std::vector<Ref<MeshRenderer>> jointedRenderers(GameObject& root);
+void swapMaterial(const std::vector<Ref<MeshRenderer>>& renderers, const std::shared_ptr<Material>& material);
+// Limb copiers: reset stops them in their rest pose, start sets them copying the shared walk.
+void resetLimbs(const std::vector<Ref<CopyAnimation>>& limbs);
+void startLimbs(const std::vector<Ref<CopyAnimation>>& limbs);
 
 GameManager* gameManager();
 PlayerSo* playerRecord();
 void playEffect(Ref<ParticleSystem> GameManager::*effect, Vec3 at);
 void playSound(SoundFX::Clip SoundFX::*clip);
-// Where activated enemies run: _TargetEnemyMove, or the player when the scene has none.
-Transform* runTarget();
 
-// Multi-kill feedback of an activated enemy's knock-out. Must call
-// GameManager::instance->_MultKill->_Kill() once the pickups issue adds MultyKill_SC.
+// Multi-kill feedback of an activated enemy's knock-out: MultyKill_SC::_Kill() on the game
+// manager's _MultKill, when the scene has one.
 void callMultiKill();
-// The knock-out popup of an activated enemy's death. Must call
-// GameManager::instance->_MovingPlayer->KOVOid() once the player mover exists.
+// The knock-out pop-up of an activated enemy's death: MovingPlayer::KOVOid() on the game
+// manager's _MovingPlayer, when the scene has one.
 void callKnockOutPopup();
-// How many times each stand-in above was reached (tests read them).
-struct EnemyHookCounts {
-    int multiKill = 0;
-    int knockOutPopup = 0;
-};
-EnemyHookCounts& enemyHookCounts();
 
 }  // namespace snap

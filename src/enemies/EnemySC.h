@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "enemies/EnemyCore.h"
 #include "engine/base/Math.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
@@ -23,34 +23,22 @@ namespace snap {
 
 class CopyAnimation;
 
-class EnemySC : public Component {
+class EnemySC : public Component, public EnemyCore {
   public:
     std::vector<TemplateRef> _PrefabWeapon;
     std::vector<Ref<GameObject>> _TransPlaceWeapon;  // hand attachment points
-    Ref<MeshRenderer> _MimikNorm, _MimikNotGood, _MimikDead;
-    int _maxMoney = 5;  // exclusive upper bound of the dollar count
-    Ray _ray;           // run time: the last ground ray
+    Ref<MeshRenderer> _MimikDead;                    // beside the normal and hurt faces of EnemyCore
+    Ray _ray;                                        // run time: the last ground ray
     float _DistantRay = 1.5f;
     LayerMask _Layer = LayerMask::all();
-    Ref<GameObject> _TransPelvis;
-    Ref<ConfigurableJoint> _PelvisCJ;
     bool _Boss = false;
     std::vector<Ref<ConfigurableJoint>> _CJ_Boss;  // run time: every joint in the rig
-    JointDrive secondBoneJointDrive;               // run time scratch
-    float SpringForce = 20;
-    TemplateRef _DollarPrefab;
-    std::vector<Ref<Rigidbody>> Dollars;  // run time
-    bool _BoolDoolarWas = false;
-    bool _WasHit = false;  // the smash effect was shown (EnemyDamag)
+    bool _WasHit = false;                          // the smash effect was shown (EnemyDamag)
     std::shared_ptr<Material> _DeadMat, _GreyMan;
     // The body's renderers whose material is swapped; empty in data means every renderer on
     // the rig's jointed parts (the faces and weapons are left alone).
     std::vector<Ref<MeshRenderer>> _SMR;
     std::vector<Ref<CopyAnimation>> _CopyAnim;  // run time
-    bool _DeadBool = false;
-    bool _GoToPlayerBool = true;
-    bool _BoolCor = false;
-    float _forceMove = 6;
 
     static void reflect(Fields<EnemySC>& f);
     void Awake() override;
@@ -63,9 +51,6 @@ class EnemySC : public Component {
   private:
     void placeWeapon();
     void gatherRig();
-    void swapBodyMaterial(const std::shared_ptr<Material>& material);
-    void setFaces(bool normal, bool hurt, bool dead);
-    void resetLimbs();
     bool onBonusLevel() const;
     Routine startSequence();
     Routine _StateCheck();

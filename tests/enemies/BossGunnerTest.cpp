@@ -41,6 +41,7 @@ TEST_F(BossTest, StandsWithItsBarHiddenUntilActivated) {
 }
 
 TEST_F(BossTest, SurvivesThreeHitsAndFallsAtTheFourthOnce) {
+    addKillFeedback();
     seconds(1);
     boss->StartMoveToPlayer();
     seconds(1.5);
@@ -55,7 +56,8 @@ TEST_F(BossTest, SurvivesThreeHitsAndFallsAtTheFourthOnce) {
     EXPECT_TRUE(boss->_BoolDoolarWas);
     EXPECT_EQ(record->_MissBoss, 1);
     EXPECT_EQ(gm->_IntKO, 1) << "an activated boss counts a knock-out";
-    EXPECT_EQ(enemyHookCounts().multiKill, 0) << "the boss defeat makes no multi-kill call";
+    EXPECT_EQ(knockOutPopups(), 1);
+    EXPECT_EQ(multiKill->_KillInt, 0) << "the boss defeat makes no multi-kill call";
     for (auto* b : boss->gameObject().getComponentsInChildren<Rigidbody>()) EXPECT_EQ(b->mass(), 1);
     seconds(0.1);
     EXPECT_EQ(boss->gameObject().getComponentsInChildren<ConfigurableJoint>().size(), 0u) << "falls apart";
@@ -96,6 +98,7 @@ TEST_F(GunnerTest, FiresItsOneBulletAtThePlayerAndRecallsIt) {
 }
 
 TEST_F(GunnerTest, AGunnerKnockedOutBeforeItsFirstShotNeverFires) {
+    addKillFeedback();
     seconds(1);
     gunner->StartMoveToPlayer();
     seconds(1);
@@ -103,7 +106,7 @@ TEST_F(GunnerTest, AGunnerKnockedOutBeforeItsFirstShotNeverFires) {
     EXPECT_EQ(gunner->_Bullet->gameObject().tag(), "Untagged")
         << "a knocked-out gunner's bullet hurts no one";
     EXPECT_EQ(gunner->_TransPelvis->tag(), "Enemy");
-    EXPECT_EQ(enemyHookCounts().multiKill, 1);
+    EXPECT_EQ(multiKill->_KillInt, 1) << "an activated gunner's knock-out is a multi-kill";
     seconds(10);
     EXPECT_NE(bullet(), EnemyGunSettings::kPark) << "parked for the shot that never came";
     EXPECT_TRUE(gunner->_Bullet->isKinematic());

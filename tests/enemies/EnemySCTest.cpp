@@ -4,6 +4,7 @@
 
 #include "enemies/CopyAnimation.h"
 #include "enemies/EnemyDamag.h"
+#include "enemies/EnemyRig.h"
 #include "enemies/EnemySC.h"
 #include "enemies/EnemyWorld.h"
 
@@ -43,6 +44,7 @@ TEST_F(EnemySCTest, StandsUntilActivatedThenStumblesTowardTheTargetWithoutFallin
 }
 
 TEST_F(EnemySCTest, KnockOutRunsOnceAndGoesLimpGreyAndBursts) {
+    addKillFeedback();
     EnemySC* e = spawn<EnemySC>("Enemy", {0, 0, 0});
     seconds(1);
     ASSERT_FALSE(e->_CJ_Boss.empty());
@@ -70,7 +72,7 @@ TEST_F(EnemySCTest, KnockOutRunsOnceAndGoesLimpGreyAndBursts) {
     EXPECT_TRUE(e->_MimikNotGood->enabled());
     EXPECT_FALSE(e->_MimikDead->enabled());
     EXPECT_FLOAT_EQ(e->SpringForce, EnemyTuning::kDeadSpring);
-    EXPECT_EQ(enemyHookCounts().multiKill, 0) << "not activated: no multi-kill";
+    EXPECT_EQ(multiKill->_KillInt, 0) << "not activated: no multi-kill";
 
     std::vector<Vec3> burst = dollarPositions(*e);
     e->DollarSpawn();
@@ -91,19 +93,20 @@ TEST_F(EnemySCTest, AKnockedOutEnemyFallsFromANudgeThatAStandingOneShrugsOff) {
 }
 
 TEST_F(EnemySCTest, DeathAfterKnockOutCountsButDoesNotBurstAgain) {
+    addKillFeedback();
     EnemySC* e = spawn<EnemySC>("Enemy", {0, 0, 0});
     seconds(0.5);
     e->StartMoveToPlayer();
     seconds(0.5);
     e->DollarSpawn();
-    EXPECT_EQ(enemyHookCounts().multiKill, 1) << "an activated enemy's knock-out is a multi-kill";
+    EXPECT_EQ(multiKill->_KillInt, 1) << "an activated enemy's knock-out is a multi-kill";
     std::vector<Vec3> burst = dollarPositions(*e);
 
     e->_Dead({1, 2, 3});
     EXPECT_EQ(dollarPositions(*e), burst);
     EXPECT_EQ(record->_MissKnock, 1);
     EXPECT_EQ(gm->_IntKO, 1);
-    EXPECT_EQ(enemyHookCounts().knockOutPopup, 1);
+    EXPECT_EQ(knockOutPopups(), 1);
     EXPECT_EQ(e->_SMR.front()->sharedMaterial, e->_DeadMat);
     EXPECT_FLOAT_EQ(e->_PelvisCJ->angularXDrive().positionSpring, EnemyTuning::kDeadSpring);
     EXPECT_FALSE(e->_MimikNorm->enabled());
@@ -113,10 +116,12 @@ TEST_F(EnemySCTest, DeathAfterKnockOutCountsButDoesNotBurstAgain) {
     e->DollarSpawn();
     EXPECT_EQ(record->_MissKnock, 1) << "a second death changes nothing";
     EXPECT_EQ(gm->_IntKO, 1);
-    EXPECT_EQ(enemyHookCounts().multiKill, 1);
+    EXPECT_EQ(knockOutPopups(), 1);
+    EXPECT_EQ(multiKill->_KillInt, 1);
 }
 
 TEST_F(EnemySCTest, AnEnemyKilledBeforeActivationCountsOnlyTheMission) {
+    addKillFeedback();
     EnemySC* e = spawn<EnemySC>("Enemy", {0, 0, 0});
     seconds(0.5);
     e->_Dead({0, 1, 0});
@@ -124,8 +129,8 @@ TEST_F(EnemySCTest, AnEnemyKilledBeforeActivationCountsOnlyTheMission) {
     EXPECT_TRUE(e->_DeadBool);
     EXPECT_EQ(record->_MissKnock, 1);
     EXPECT_EQ(gm->_IntKO, 0);
-    EXPECT_EQ(enemyHookCounts().knockOutPopup, 0);
-    EXPECT_EQ(enemyHookCounts().multiKill, 0);
+    EXPECT_EQ(knockOutPopups(), 0);
+    EXPECT_EQ(multiKill->_KillInt, 0);
     EXPECT_EQ(e->_SMR.front()->sharedMaterial, e->_DeadMat) << "the dead material wins over grey";
 }
 

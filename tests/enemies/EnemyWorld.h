@@ -5,18 +5,20 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include "core/GameManager.h"
 #include "core/PlayerSo.h"
-#include "enemies/EnemyRig.h"
-#include "engine/render/Particles.h"
-#include "engine/scene/Content.h"
-#include "finish/FinishSC.h"
-
+#include "enemies/MultyKill_SC.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Particles.h"
+#include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
+#include "finish/FinishSC.h"
+#include "shooting/MovingPlayer.h"
 #include "support/EngineFixture.h"
 
 namespace snap::test {
@@ -24,9 +26,20 @@ namespace snap::test {
 inline constexpr int kGroundLayer = 10;
 inline constexpr float kStep = 0.02f;
 
-// In EnemyWorld.cpp: platform/Collider.h and the renderer headers cannot meet in one file.
-GameObject* staticBox(Scene& scene, const std::string& name, Vec3 position, Vec3 size, int layer);
-GameObject* dynamicBox(Scene& scene, const std::string& name, Vec3 position, Vec3 size, float mass);
+// A box collider; dynamicBox adds a body of `mass`.
+inline GameObject* staticBox(Scene& scene, const std::string& name, Vec3 position, Vec3 size, int layer) {
+    GameObject* o = scene.createObject(name);
+    o->transform().setPosition(position);
+    o->setLayer(layer);
+    o->addComponent<BoxCollider>()->setSize(size);
+    return o;
+}
+
+inline GameObject* dynamicBox(Scene& scene, const std::string& name, Vec3 position, Vec3 size, float mass) {
+    GameObject* o = staticBox(scene, name, position, size, 0);
+    o->addComponent<Rigidbody>()->setMass(mass);
+    return o;
+}
 
 class EnemyWorld : public ::testing::Test {
   protected:
@@ -52,7 +65,6 @@ class EnemyWorld : public ::testing::Test {
         gm->HitFx = effect("HitFx");
         gm->TNTFX = effect("TNTFX");
         gm->GunFX = effect("GunFX");
-        enemyHookCounts() = {};
         // Past the tutorial: a finish there would clear the mission counters the tests read.
         record->_TutorialLevel = 3;
         finish = scene().createObject("Finish")->addComponent<FinishSC>();
@@ -76,6 +88,27 @@ class EnemyWorld : public ::testing::Test {
     double seconds(double s) {
         steps(static_cast<int>(s / kStep + 0.5));
         return s;
+    }
+
+    // The kill feedback the game shows, for the tests that read it: a multi-kill counter and a
+    // player mover with two knock-out texts, both on the game manager.
+    MultyKill_SC* multiKill = nullptr;
+    std::vector<GameObject*> knockOutTexts;
+    void addKillFeedback() {
+        multiKill = scene().createObject("MultiKill")->addComponent<MultyKill_SC>();
+        gm->_MultKill = multiKill;
+        MovingPlayer* player = scene().createObject("PlayerMover")->addComponent<MovingPlayer>();
+        for (const char* name : {"KO0", "KO1"}) {
+            knockOutTexts.push_back(scene().createObject(name));
+            player->_KOpool.push_back(knockOutTexts.back());
+        }
+        gm->_MovingPlayer = player;
+    }
+    // Knock-out texts that have sprung up; each pop-up takes the next one of the pool.
+    int knockOutPopups() const {
+        int shown = 0;
+        for (GameObject* t : knockOutTexts) shown += t->transform().localPosition().y > 0;
+        return shown;
     }
 
   private:

@@ -1,0 +1,123 @@
+#include "enemies/EnemyCore.h"
+
+#include "core/GameManager.h"
+#include "core/PlayerSo.h"
+#include "enemies/EnemyRig.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Tween.h"
+
+namespace snap {
+
+namespace {
+
+// Each parked dollar leaves from a random point in the unit sphere around `centre`.
+void burstDollars(const std::vector<Ref<Rigidbody>>& dollars, Vec3 centre) {
+    Random& rng = Engine::current().random();
+    for (const Ref<Rigidbody>& ref : dollars) {
+        Rigidbody* body = ref.get();
+        if (!body) continue;
+        Transform& t = body->transform();
+        t.setPosition(centre + rng.insideUnitSphere());
+        body->setIsKinematic(false);
+        body->addForce(t.forward() * EnemyTuning::kDollarImpulse, ForceMode::Impulse);
+        tweenScale(t, EnemyTuning::kDollarScale, EnemyTuning::kDollarScaleTime).ease(Ease::OutBounce);
+    }
+}
+
+bool groundBelow(Vec3 origin, float distance, LayerMask ground, Ray& ray) {
+    ray = Ray{origin, Vec3{0, -1, 0}};
+    PhysicsWorld* world = PhysicsWorld::find();
+    return world && world->raycast(ray, distance, ground).has_value();
+}
+
+// _TargetEnemyMove, or the player when the scene has none.
+GameObject* runTarget() {
+    GameManager* gm = gameManager();
+    if (!gm) return nullptr;
+    if (GameObject* t = gm->_TargetEnemyMove.get()) return t;
+    return gm->_TransPlayer.get();
+}
+
+}  // namespace
+
+Vec3 EnemyCore::pelvisPosition(const Component& owner) const {
+    return _TransPelvis ? _TransPelvis->transform().position() : owner.transform().position();
+}
+
+Rigidbody* EnemyCore::pelvisBody() const {
+    return _PelvisCJ ? _PelvisCJ->getComponent<Rigidbody>() : nullptr;
+}
+
+void EnemyCore::setPelvisSpring(float spring) {
+    if (_PelvisCJ) setBothDrives(*_PelvisCJ, spring);
+}
+
+void EnemyCore::showFaces(bool normal, bool hurt) {
+    if (_MimikNorm) _MimikNorm->setEnabled(normal);
+    if (_MimikNotGood) _MimikNotGood->setEnabled(hurt);
+}
+
+void EnemyCore::activate(GameObject& root) {
+    _BoolCor = true;
+    if (BoxCollider* box = root.getComponent<BoxCollider>()) box->setEnabled(false);
+}
+
+Routine EnemyCore::runAtTarget() {
+    Ref<GameObject> target = runTarget();
+    Ref<Rigidbody> body = pelvisBody();
+    co_await nextFrame();
+    while (_GoToPlayerBool) {
+        if (body && target) {
+            Vec3 dir = (target->transform().position() - body->position()).normalized();
+            body->addForce(dir * (_forceMove * EnemyTuning::kRunFactor), ForceMode::Force);
+        }
+        co_await nextFrame();
+    }
+}
+
+EnemyCore::Footing EnemyCore::checkFooting(float rayLength, LayerMask ground, Ray& ray) {
+    ConfigurableJoint* pelvis = _PelvisCJ.get();
+    if (!pelvis || !_TransPelvis) return Footing::NoPelvis;
+    float spring = pelvis->angularXDrive().positionSpring;
+    if (groundBelow(_TransPelvis->transform().position(), rayLength, ground, ray)) {
+        if (spring != EnemyTuning::kKeptSpring) setBothDrives(*pelvis, SpringForce);
+        return Footing::Grounded;
+    }
+    if (spring == EnemyTuning::kDeadSpring) return Footing::AlreadyDown;
+    setBothDrives(*pelvis, EnemyTuning::kDeadSpring);
+    return Footing::LostGround;
+}
+
+bool EnemyCore::beginKnockOut(const Component& owner, bool multiKill) {
+    if (_BoolDoolarWas) return false;
+    if (_BoolCor && multiKill) callMultiKill();
+    _GoToPlayerBool = false;
+    playSound(&SoundFX::_MagicBomb);
+    burstDollars(Dollars, pelvisPosition(owner));
+    _BoolDoolarWas = true;
+    SpringForce = EnemyTuning::kDeadSpring;
+    return true;
+}
+
+bool EnemyCore::beginDeath(Component& owner, Vec3 blow, int PlayerSo::*mission) {
+    if (_DeadBool) return false;
+    if (_BoolCor) {
+        callKnockOutPopup();
+        if (GameManager* gm = gameManager()) ++gm->_IntKO;
+    }
+    playEffect(&GameManager::MoneyFX, blow);
+    owner.stopAllRoutines();
+    _DeadBool = true;
+    if (PlayerSo* p = playerRecord()) ++(p->*mission);
+    return true;
+}
+
+void EnemyCore::endDeath() {
+    setPelvisSpring(EnemyTuning::kDeadSpring);
+    SpringForce = EnemyTuning::kDeadSpring;
+    showFaces(false, false);
+}
+
+}  // namespace snap

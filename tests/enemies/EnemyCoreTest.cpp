@@ -1,0 +1,64 @@
+// The designer keys every enemy kind shares, set by name on each kind as a level would.
+#include <gtest/gtest.h>
+
+#include "enemies/Boss_SC.h"
+#include "enemies/EnemyGun.h"
+#include "enemies/EnemySC.h"
+#include "enemies/EnemyWorld.h"
+
+using namespace snap;
+using snap::test::EnemyWorld;
+
+namespace {
+
+template <class Kind>
+struct KindData;
+template <>
+struct KindData<EnemySC> {
+    static constexpr const char* type = "EnemySC";
+    static constexpr const char* file = "templates/enemies/Enemy.json";
+};
+template <>
+struct KindData<EnemyGun> {
+    static constexpr const char* type = "EnemyGun";
+    static constexpr const char* file = "templates/enemies/Gunner.json";
+};
+template <>
+struct KindData<Boss_SC> {
+    static constexpr const char* type = "Boss_SC";
+    static constexpr const char* file = "templates/enemies/Boss.json";
+};
+
+template <class Kind>
+class EnemyCoreKeys : public EnemyWorld {};
+using Kinds = ::testing::Types<EnemySC, EnemyGun, Boss_SC>;
+TYPED_TEST_SUITE(EnemyCoreKeys, Kinds);
+
+TYPED_TEST(EnemyCoreKeys, SharedKeysLandInEachKindAndReadBackByName) {
+    using D = KindData<TypeParam>;
+    Json overrides = {{"type", D::type},
+                      {"_maxMoney", 4},
+                      {"SpringForce", 12.5},
+                      {"_GoToPlayerBool", false},
+                      {"_forceMove", 3}};
+    Json level = {{"root", {{"template", D::file}, {"overrides", Json::array({overrides})}}}};
+    auto tpl = this->engine.content().compileTemplate(level, "level");
+    TypeParam* e = instantiate(*tpl, this->scene())->template getComponent<TypeParam>();
+    ASSERT_NE(e, nullptr);
+
+    EXPECT_EQ(e->Dollars.size(), 3u) << "_maxMoney 4 parks dollars drawn from [3, 4)";
+    EXPECT_FLOAT_EQ(e->SpringForce, 12.5f);
+    EXPECT_FALSE(e->_GoToPlayerBool);
+    EXPECT_FLOAT_EQ(e->_forceMove, 3);
+    GameObject* pelvis = this->part(e, "Pelvis");
+    EXPECT_EQ(e->_TransPelvis.get(), pelvis) << "the template's own keys still land";
+    EXPECT_EQ(e->_PelvisCJ.get(), pelvis->getComponent<ConfigurableJoint>());
+
+    Json dumped = dumpFields(*TypeRegistry::instance().find(D::type), static_cast<const Component*>(e));
+    EXPECT_EQ(dumped["_maxMoney"], 4);
+    EXPECT_EQ(dumped["_GoToPlayerBool"], false);
+    EXPECT_EQ(dumped["_TransPelvis"], objectPathJson(pelvis));
+    EXPECT_EQ(dumped["_DollarPrefab"], "templates/enemies/Dollar.json");
+}
+
+}  // namespace
