@@ -13,8 +13,6 @@ namespace snap {
 
 SNAP_COMPONENT(MoneyCollect)
 
-std::function<float()> MoneyCollect::PlayerSpeed;
-
 void MoneyCollect::reflect(Fields<MoneyCollect>& f) {
     f.add("_MoneyCollect_Trans", &MoneyCollect::_MoneyCollect_Trans)
         .add("_LeanType", &MoneyCollect::_LeanType)
@@ -43,7 +41,7 @@ void MoneyCollect::OnTriggerEnter(Collider& other) {
 }
 
 bool MoneyCollect::playerStands() {
-    return (PlayerSpeed ? PlayerSpeed() : moverSpeed()) == 0;
+    return moverSpeed() == 0;
 }
 
 // The player's push; -1 when there is no player mover (it never counts as standing).

@@ -3,7 +3,6 @@
 // a stop, a dollar waits a moment first so the burst can be seen.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/base/Ease.h"
@@ -20,9 +19,6 @@ struct MoneyCollectSettings {
 
 class MoneyCollect : public Component {
   public:
-    // Answers the player's speed in place of the player mover when set (tests use a stand-in).
-    static std::function<float()> PlayerSpeed;
-
     Ref<GameObject> _MoneyCollect_Trans;  // where dollars fly; this object when unset
     std::string _LeanType = "InQuad";     // the flight's ease, by name
     float LeanTime = 0.05f;               // seconds of flight per metre

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Animator.h"
 #include "engine/ui/UiText.h"
+#include "shooting/MovingPlayer.h"
 
 using namespace snap;
 using snap::test::EnemyWorld;
@@ -19,7 +20,6 @@ namespace {
 
 class PropsPickups : public EnemyWorld {
   protected:
-    void TearDown() override { MoneyCollect::PlayerSpeed = nullptr; }
     Hostage_SC* hostage(Vec3 at) {
         auto tpl = engine.content().loadTemplate("templates/props/Hostage.json");
         return instantiate(*tpl, scene(), at, Quat::identity())->getComponent<Hostage_SC>();
@@ -67,6 +67,14 @@ TEST_F(PropsPickups, AFailedHostageBecomesARagdollAndLosesTheLevelOnce) {
 class PropsDollars : public PropsPickups {
   protected:
     GameObject* goal = nullptr;
+    // The hub's player mover, whose push says whether the player stands.
+    MovingPlayer* player() {
+        if (!gm->_MovingPlayer) {
+            gm->_MovingPlayer = scene().createObject("PlayerMover")->addComponent<MovingPlayer>();
+            steps(1);
+        }
+        return gm->_MovingPlayer.get();
+    }
     void makeCollector() {
         GameObject* o = scene().createObject("Collector");
         o->transform().setPosition({0, 0.5f, 0});
@@ -89,7 +97,7 @@ TEST_F(PropsDollars, DollarsWaitHalfASecondWhileThePlayerStandsThenFlyInForOneCo
     };
     for (Case c : {Case{0, true}, Case{4, false}}) {
         SCOPED_TRACE("player speed " + std::to_string(c.speed));
-        MoneyCollect::PlayerSpeed = [c] { return c.speed; };
+        player()->_Speed = c.speed;
         makeCollector();
         int money = record->_Money;
         GameObject* d = dollar({0, 0.3f, 0.3f});
