@@ -1,5 +1,6 @@
 // The synthesised clips (each sounds, none clips, all differ) and the clip file and asset paths.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
