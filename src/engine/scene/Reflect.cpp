@@ -241,7 +241,7 @@ Component* firstComponentMatching(GameObject* o, bool (*matches)(const Component
 }
 
 FieldKind::Setter RefKind::compile(const Json& j, LoadContext& c) const {
-    int node = parseObjectRef(j, c, matches_ ? "" : nullptr);
+    int node = parseObjectRef(j, c, nullptr);
     if (matches_ && node >= 0 && !nodeHasComponent(node, c, matches_))
         c.fail("expected a reference to an object with the component this field needs (" + j.dump() +
                " has none)");
