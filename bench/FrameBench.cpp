@@ -1,6 +1,7 @@
 // Frame-budget benchmarks for the object model's per-frame services: the tween and timed
 // sequence passes with a crowded scene, and instantiating a large template.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <memory>

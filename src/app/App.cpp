@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 

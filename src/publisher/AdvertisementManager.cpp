@@ -4,6 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "publisher/AdvertisementBase.h"
+#include "publisher/PublisherLog.h"
 
 namespace snap {
 namespace {
@@ -19,6 +21,8 @@ InternalAdManager::InternalAdManager(std::unique_ptr<AdvertisementBase> adapter,
       adapter_(std::move(adapter)),
       interstitialDelay_(interstitialDelay),
       timers_(timers) {}
+
+InternalAdManager::~InternalAdManager() = default;
 
 void InternalAdManager::Initialize() {
     if (!adapter_) return log::info(kNoConfiguration);

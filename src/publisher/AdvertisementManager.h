@@ -7,19 +7,20 @@
 #include <memory>
 
 #include "engine/base/Handle.h"
-#include "publisher/AdvertisementBase.h"
-#include "publisher/PublisherLog.h"
 #include "publisher/PublisherTimers.h"
 
 namespace snap {
 
+class AdvertisementBase;
 class GameObject;
+class PublisherLog;
 
 // Holds the adapter and the pacing clock.
 class InternalAdManager {
   public:
     InternalAdManager(std::unique_ptr<AdvertisementBase> adapter, int interstitialDelay,
                       PublisherTimers& timers);
+    ~InternalAdManager();
     AdvertisementBase* adapter() const { return adapter_.get(); }
 
     void Initialize();

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "publisher/PublisherLog.h"
 
 namespace snap {
 

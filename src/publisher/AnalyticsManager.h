@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "engine/scene/Reflect.h"
-#include "publisher/PublisherLog.h"
 #include "publisher/PublisherTimers.h"
 
 namespace snap {
+
+class PublisherLog;
 
 // One analytics service: the desktop build has one that appends JSON lines to a file.
 class AnalyticsService {

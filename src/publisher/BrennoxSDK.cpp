@@ -4,6 +4,7 @@
 #include "engine/scene/StateDump.h"
 #include "engine/store/PrefStore.h"
 #include "publisher/LocalMediation.h"
+#include "publisher/PublisherLog.h"
 
 namespace snap {
 
@@ -14,6 +15,10 @@ AnalyticsManager* BrennoxSDK::Analytics = nullptr;
 CrossPromoManager* BrennoxSDK::CrossPromo = nullptr;
 RemoteConfig* BrennoxSDK::Remote = nullptr;
 BrennoxSDK* BrennoxSDK::instance = nullptr;
+
+BrennoxSDK::BrennoxSDK() : log_(std::make_unique<PublisherLog>()) {}
+
+BrennoxSDK::~BrennoxSDK() = default;
 
 BrennoxSDK& BrennoxSDK::launch(Engine& engine, LaunchOptions options) {
     GameObject* o = engine.persistentScene().createObject("BrennoxSDK");
@@ -36,7 +41,7 @@ void BrennoxSDK::start(LaunchOptions options) {
     screen_ = options.screen && !options.headless ? std::move(options.screen)
                                                   : std::make_unique<AutoAdScreen>(timers_, answer, consent);
 
-    analytics_ = std::make_unique<AnalyticsManager>(log_, timers_);
+    analytics_ = std::make_unique<AnalyticsManager>(*log_, timers_);
     if (!options.dataDir.empty())
         analytics_->addService(std::make_unique<JsonLinesAnalytics>(options.dataDir / "analytics.jsonl"));
 
@@ -53,8 +58,8 @@ void BrennoxSDK::start(LaunchOptions options) {
         adapter = std::move(local);
     }
     internal_ = std::make_unique<InternalAdManager>(std::move(adapter), settings_.InterstitialDelay, timers_);
-    ads_ = std::make_unique<AdvertisementManager>(*internal_, log_, timers_);
-    crossPromo_ = std::make_unique<CrossPromoManager>(settings_.crossPromo, timers_, *screen_, log_,
+    ads_ = std::make_unique<AdvertisementManager>(*internal_, *log_, timers_);
+    crossPromo_ = std::make_unique<CrossPromoManager>(settings_.crossPromo, timers_, *screen_, *log_,
                                                       e.service<PrefStore>());
     remote_ = std::make_unique<RemoteConfig>(
         options.dataDir.empty() ? std::filesystem::path() : options.dataDir / "remote_config.json",
@@ -79,7 +84,7 @@ void BrennoxSDK::start(LaunchOptions options) {
         internal_->Initialize();
         analytics_->initialized = true;
     });
-    StateDump::addSection("publisher", [this](Engine&) { return log_.entries(); });
+    StateDump::addSection("publisher", [this](Engine&) { return log_->entries(); });
 }
 
 void BrennoxSDK::Update() {

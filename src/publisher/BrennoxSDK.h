@@ -19,6 +19,7 @@ namespace snap {
 
 class Engine;
 class LocalMediation;
+class PublisherLog;
 
 class BrennoxSDK : public Component {
   public:
@@ -38,12 +39,14 @@ class BrennoxSDK : public Component {
     // Creates the SDK's object in the persistent scene and starts the services.
     static BrennoxSDK& launch(Engine& engine, LaunchOptions options);
 
+    BrennoxSDK();
+    ~BrennoxSDK() override;
     static void reflect(Fields<BrennoxSDK>&) {}
     void Update() override;
     void OnDestroy() override;
 
     PublisherTimers& timers() { return timers_; }
-    PublisherLog& calls() { return log_; }
+    PublisherLog& calls() { return *log_; }
     const PublisherSettings& settings() const { return settings_; }
     LocalMediation* mediation() const { return mediation_; }
 
@@ -52,7 +55,7 @@ class BrennoxSDK : public Component {
 
     PublisherSettings settings_;
     PublisherTimers timers_;
-    PublisherLog log_;
+    std::unique_ptr<PublisherLog> log_;  // behind a pointer: its JSON stays out of the game's headers
     std::unique_ptr<AdScreen> screen_;
     std::unique_ptr<InternalAdManager> internal_;
     std::unique_ptr<AdvertisementManager> ads_;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/store/PrefStore.h"
+#include "publisher/PublisherLog.h"
 
 namespace snap {
 

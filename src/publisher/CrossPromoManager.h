@@ -6,11 +6,11 @@
 #include <functional>
 
 #include "publisher/AdScreen.h"
-#include "publisher/PublisherLog.h"
 
 namespace snap {
 
 class PrefStore;
+class PublisherLog;
 
 enum class GDPROptInStatus { GDPR_ACCEPTED = 0, GDPR_REFUSED = 1, GDPR_FIRST_LAUNCH = 2 };
 

@@ -1,5 +1,7 @@
 #include "publisher/PublisherConfig.h"
 
+#include <nlohmann/json.hpp>
+
 SNAP_ENUM(snap::AdAutoAnswer, {"none", snap::AdAutoAnswer::None}, {"watch", snap::AdAutoAnswer::Watch},
           {"close_early", snap::AdAutoAnswer::CloseEarly}, {"never_fill", snap::AdAutoAnswer::NeverFill})
 

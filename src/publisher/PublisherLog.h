@@ -3,6 +3,7 @@
 // kKeep entries only, so the log does not grow level after level.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

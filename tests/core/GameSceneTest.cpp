@@ -8,6 +8,7 @@
 #include "engine/store/PrefStore.h"
 #include "engine/ui/UiSystem.h"
 #include "publisher/BrennoxSDK.h"
+#include "publisher/PublisherLog.h"
 #include "shooting/ShootWeb.h"
 #include "support/GameFixture.h"
 

@@ -17,6 +17,7 @@
 #include "finish/FinishSC.h"
 #include "meta/ProgresGun.h"
 #include "publisher/BrennoxSDK.h"
+#include "publisher/PublisherLog.h"
 #include "support/GameFixture.h"
 
 namespace snap::test {

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "publisher/BrennoxSDK.h"
 #include "publisher/LocalMediation.h"
+#include "publisher/PublisherLog.h"
 #include "support/EngineFixture.h"
 
 using namespace snap;

@@ -12,6 +12,7 @@
 #include "engine/store/PrefStore.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
+#include "publisher/PublisherLog.h"
 #include "settings/SettingsSC.h"
 #include "settings/SoundFX.h"
 #include "support/EngineFixture.h"

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>

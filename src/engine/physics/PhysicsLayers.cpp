@@ -1,10 +1,12 @@
 // Layer names, the collision matrix and the physics settings file.
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/GameObject.h"  // Reflect.h resolves object refs
+#include "engine/scene/ValueKind.h"
 
 namespace snap {
 
@@ -98,6 +100,13 @@ LayerMask FieldTraits<LayerMask>::parse(const Json& j, LoadContext& c) {
     }
     return LayerMask{bits};
 }
+Json FieldTraits<LayerMask>::dump(LayerMask m) {
+    return m.bits;
+}
+const FieldKind& FieldTraits<LayerMask>::kind() {
+    static const ValueKind<LayerMask> k;
+    return k;
+}
 
 JointDrive FieldTraits<JointDrive>::parse(const Json& j, LoadContext& c) {
     if (!j.is_object())
@@ -115,6 +124,15 @@ JointDrive FieldTraits<JointDrive>::parse(const Json& j, LoadContext& c) {
         *target = value.get<float>();
     }
     return d;
+}
+Json FieldTraits<JointDrive>::dump(const JointDrive& d) {
+    return Json{{"positionSpring", d.positionSpring},
+                {"positionDamper", d.positionDamper},
+                {"maximumForce", d.maximumForce}};
+}
+const FieldKind& FieldTraits<JointDrive>::kind() {
+    static const ValueKind<JointDrive> k;
+    return k;
 }
 
 // ---- Settings ----

@@ -117,19 +117,17 @@ const LayerTable& designerLayers();
 void setDesignerLayers(const LayerTable& table);
 
 template <>
-struct FieldTraits<LayerMask> : PlainTraits<LayerMask> {
+struct FieldTraits<LayerMask> {
     static LayerMask parse(const Json& j, LoadContext& c);
-    static Json dump(LayerMask m) { return m.bits; }
+    static Json dump(LayerMask m);
+    static const FieldKind& kind();
 };
 
 template <>
-struct FieldTraits<JointDrive> : PlainTraits<JointDrive> {
+struct FieldTraits<JointDrive> {
     static JointDrive parse(const Json& j, LoadContext& c);
-    static Json dump(const JointDrive& d) {
-        return Json{{"positionSpring", d.positionSpring},
-                    {"positionDamper", d.positionDamper},
-                    {"maximumForce", d.maximumForce}};
-    }
+    static Json dump(const JointDrive& d);
+    static const FieldKind& kind();
 };
 
 }  // namespace snap

@@ -1,6 +1,7 @@
 #include "engine/platform/Haptics.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>

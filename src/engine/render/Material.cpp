@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include <stb/stb_image.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/Content.h"
 #include "engine/scene/RenderAssets.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/render/Material.h"
 #include "engine/scene/Content.h"

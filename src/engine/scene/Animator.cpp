@@ -1,6 +1,7 @@
 #include "engine/scene/Animator.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Content.h"

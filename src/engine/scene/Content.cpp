@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/scene/Engine.h"
@@ -341,6 +342,11 @@ std::shared_ptr<const Template> Content::compileTemplate(const Json& json,
 
 void Content::registerAssetLoader(const std::type_info& type, AssetLoader loader) {
     assetLoaders()[std::type_index(type)] = std::move(loader);
+}
+
+std::shared_ptr<void> Content::loadAsset(const std::type_info& type, const std::string& relativePath) {
+    LoadContext ctx{relativePath, "", this, {}, {}};
+    return loadAsset(type, Json(relativePath), ctx);
 }
 
 std::shared_ptr<void> Content::loadAsset(const std::type_info& type, const Json& j, LoadContext& ctx) {

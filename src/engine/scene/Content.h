@@ -90,9 +90,9 @@ class Content {
     // A data asset or other shared asset by path (cached) or inline JSON object.
     template <class T>
     std::shared_ptr<T> loadAsset(const std::string& relativePath) {
-        LoadContext ctx{relativePath, "", this, {}, {}};
-        return std::static_pointer_cast<T>(loadAsset(typeid(T), Json(relativePath), ctx));
+        return std::static_pointer_cast<T>(loadAsset(typeid(T), relativePath));
     }
+    std::shared_ptr<void> loadAsset(const std::type_info& type, const std::string& relativePath);
     std::shared_ptr<void> loadAsset(const std::type_info& type, const Json& j, LoadContext& ctx);
 
     // Asset types that are not reflected data (meshes, materials, sounds) supply a loader.

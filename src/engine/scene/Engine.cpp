@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Content.h"

@@ -1,9 +1,11 @@
 #include "engine/scene/Reflect.h"
 
 #include <cassert>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/Content.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ValueKind.h"
 
 namespace snap {
 
@@ -44,6 +46,95 @@ void parseNumbers(const Json& j, LoadContext& c, float* out, size_t n, const cha
     }
 }
 
+int FieldTraits<int>::parse(const Json& j, LoadContext& c) {
+    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))
+        return static_cast<int>(j.get<double>());
+    c.fail("expected a whole number, got " + jsonTypeName(j));
+}
+Json FieldTraits<int>::dump(int v) {
+    return v;
+}
+const FieldKind& FieldTraits<int>::kind() {
+    static const ValueKind<int> k;
+    return k;
+}
+
+float FieldTraits<float>::parse(const Json& j, LoadContext& c) {
+    if (j.is_number()) return j.get<float>();
+    c.fail("expected a number, got " + jsonTypeName(j));
+}
+Json FieldTraits<float>::dump(float v) {
+    return v;
+}
+const FieldKind& FieldTraits<float>::kind() {
+    static const ValueKind<float> k;
+    return k;
+}
+
+bool FieldTraits<bool>::parse(const Json& j, LoadContext& c) {
+    if (j.is_boolean()) return j.get<bool>();
+    c.fail("expected true or false, got " + jsonTypeName(j));
+}
+Json FieldTraits<bool>::dump(bool v) {
+    return v;
+}
+const FieldKind& FieldTraits<bool>::kind() {
+    static const ValueKind<bool> k;
+    return k;
+}
+
+std::string FieldTraits<std::string>::parse(const Json& j, LoadContext& c) {
+    if (j.is_string()) return j.get<std::string>();
+    c.fail("expected a text, got " + jsonTypeName(j));
+}
+Json FieldTraits<std::string>::dump(const std::string& v) {
+    return v;
+}
+const FieldKind& FieldTraits<std::string>::kind() {
+    static const ValueKind<std::string> k;
+    return k;
+}
+
+Vec2 FieldTraits<Vec2>::parse(const Json& j, LoadContext& c) {
+    Vec2 v;
+    parseNumbers(j, c, &v.x, 2, "[x, y]");
+    return v;
+}
+Json FieldTraits<Vec2>::dump(Vec2 v) {
+    return Json::array({v.x, v.y});
+}
+const FieldKind& FieldTraits<Vec2>::kind() {
+    static const ValueKind<Vec2> k;
+    return k;
+}
+
+Vec3 FieldTraits<Vec3>::parse(const Json& j, LoadContext& c) {
+    Vec3 v;
+    parseNumbers(j, c, &v.x, 3, "[x, y, z]");
+    return v;
+}
+Json FieldTraits<Vec3>::dump(Vec3 v) {
+    return Json::array({v.x, v.y, v.z});
+}
+const FieldKind& FieldTraits<Vec3>::kind() {
+    static const ValueKind<Vec3> k;
+    return k;
+}
+
+Quat FieldTraits<Quat>::parse(const Json& j, LoadContext& c) {
+    Vec3 e;
+    parseNumbers(j, c, &e.x, 3, "Euler angles [x, y, z] in degrees");
+    return Quat::euler(e);
+}
+Json FieldTraits<Quat>::dump(Quat q) {
+    return FieldTraits<Vec3>::dump(q.eulerAngles());
+}
+const FieldKind& FieldTraits<Quat>::kind() {
+    static const ValueKind<Quat> k;
+    return k;
+}
+
 Color FieldTraits<Color>::parse(const Json& j, LoadContext& c) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
@@ -60,6 +151,62 @@ Color FieldTraits<Color>::parse(const Json& j, LoadContext& c) {
         return {v[0], v[1], v[2], v[3]};
     }
     c.fail("expected a colour \"#RRGGBB\" or [r, g, b, a], got " + jsonTypeName(j));
+}
+
+Json FieldTraits<Color>::dump(Color v) {
+    return Json::array({v.r, v.g, v.b, v.a});
+}
+const FieldKind& FieldTraits<Color>::kind() {
+    static const ValueKind<Color> k;
+    return k;
+}
+
+EnumKind::EnumKind(Names names, long long (*get)(const void*), void (*set)(void*, long long))
+    : names_(std::move(names)), get_(get), set_(set) {}
+
+long long EnumKind::parse(const Json& j, LoadContext& c) const {
+    if (j.is_string()) {
+        for (auto& [n, v] : names_)
+            if (n == j.get<std::string>()) return v;
+    } else if (j.is_number_integer()) {
+        for (auto& [n, v] : names_)
+            if (v == j.get<long long>()) return v;
+    }
+    std::string expected = "expected one of";
+    for (auto& [n, v] : names_) expected += " \"" + n + "\"";
+    c.fail(expected + ", got " + j.dump());
+}
+
+FieldKind::Setter EnumKind::compile(const Json& j, LoadContext& c) const {
+    return [set = set_, value = parse(j, c)](void* member, const InstantiateContext&) { set(member, value); };
+}
+
+Json EnumKind::dump(const void* member) const {
+    long long value = get_(member);
+    for (auto& [n, v] : names_)
+        if (v == value) return n;
+    return value;
+}
+
+FieldKind::Setter ListKind::compile(const Json& j, LoadContext& c) const {
+    if (!j.is_array()) c.fail("expected a list, got " + jsonTypeName(j));
+    std::vector<Setter> elements;
+    elements.reserve(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        LoadContext::Scope s(c, std::to_string(i));
+        elements.push_back(element_.compile(j[i], c));
+    }
+    return [access = access_, elements = std::move(elements)](void* list, const InstantiateContext& ic) {
+        access.reset(list, elements.size());
+        for (size_t i = 0; i < elements.size(); ++i) elements[i](access.element(list, i), ic);
+    };
+}
+
+Json ListKind::dump(const void* member) const {
+    Json a = Json::array();
+    void* list = const_cast<void*>(member);
+    for (size_t i = 0; i < access_.size(member); ++i) a.push_back(element_.dump(access_.element(list, i)));
+    return a;
 }
 
 int parseObjectRef(const Json& j, LoadContext& c, const char*) {
@@ -93,6 +240,27 @@ Component* firstComponentMatching(GameObject* o, bool (*matches)(const Component
     return nullptr;
 }
 
+FieldKind::Setter RefKind::compile(const Json& j, LoadContext& c) const {
+    int node = parseObjectRef(j, c, nullptr);
+    if (matches_ && node >= 0 && !nodeHasComponent(node, c, matches_))
+        c.fail("expected a reference to an object with the component this field needs (" + j.dump() +
+               " has none)");
+    return [assign = assign_, node](void* member, const InstantiateContext& ic) {
+        assign(member, resolveObject(node, ic));
+    };
+}
+
+Json RefKind::dump(const void* member) const {
+    return objectPathJson(target_(member));
+}
+
+const RefKind& FieldTraits<Ref<GameObject>>::kind() {
+    static const RefKind k(
+        nullptr, [](void* m, GameObject* o) { *static_cast<Ref<GameObject>*>(m) = o; },
+        [](const void* m) -> const GameObject* { return static_cast<const Ref<GameObject>*>(m)->get(); });
+    return k;
+}
+
 TemplateRef FieldTraits<TemplateRef>::parse(const Json& j, LoadContext& c) {
     if (j.is_null()) return {};
     if (!j.is_string()) c.fail("expected the path of a template file, got " + jsonTypeName(j));
@@ -100,6 +268,14 @@ TemplateRef FieldTraits<TemplateRef>::parse(const Json& j, LoadContext& c) {
     r.path = j.get<std::string>();
     if (c.content) r.tpl = c.content->loadTemplateOrDefer(r.path, c);
     return r;
+}
+
+Json FieldTraits<TemplateRef>::dump(const TemplateRef& t) {
+    return t.path.empty() ? Json() : Json(t.path);
+}
+const FieldKind& FieldTraits<TemplateRef>::kind() {
+    static const ValueKind<TemplateRef> k;
+    return k;
 }
 
 const Template* TemplateRef::get() const {
@@ -114,6 +290,22 @@ std::shared_ptr<void> loadAssetErased(Content& content, const std::type_info& ty
     return content.loadAsset(type, j, ctx);
 }
 
+std::shared_ptr<void> AssetKind::parse(const Json& j, LoadContext& c) const {
+    if (j.is_null()) return nullptr;
+    return loadAssetErased(*c.content, type_, j, c);
+}
+
+FieldKind::Setter AssetKind::compile(const Json& j, LoadContext& c) const {
+    return [assign = assign_, asset = parse(j, c)](void* member, const InstantiateContext&) {
+        assign(member, asset);
+    };
+}
+
+Json AssetKind::dump(const void* member) const {
+    const void* asset = get_(member);
+    return asset ? dumpAsset(type_, asset) : Json();
+}
+
 std::string assetPathOf(const void* asset) {
     return Content::current() ? Content::current()->pathOf(asset) : "";
 }
@@ -126,6 +318,18 @@ Json dumpAsset(const std::type_info& type, const void* asset) {
     Json out = Json::object();
     for (const FieldInfo& f : info->fields) out[f.name] = f.dump(asset);
     return out;
+}
+
+FieldInfo::Setter FieldInfo::compile(const Json& j, LoadContext& ctx) const {
+    if (range && j.is_number() && (j.get<double>() < range->lo || j.get<double>() > range->hi))
+        ctx.fail(range->expected + ", got " + j.dump());
+    // Shared, so that copying a compiled template copies no parsed values.
+    auto set = std::make_shared<const FieldKind::Setter>(kind->compile(j, ctx));
+    return [locate = member, set](void* object, const InstantiateContext& ic) { (*set)(locate(object), ic); };
+}
+
+Json FieldInfo::dump(const void* object) const {
+    return kind->dump(member(const_cast<void*>(object)));
 }
 
 TypeRegistry& TypeRegistry::instance() {

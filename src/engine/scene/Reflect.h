@@ -19,10 +19,12 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -116,136 +118,156 @@ std::shared_ptr<void> loadAssetErased(Content& content, const std::type_info& ty
 std::string assetPathOf(const void* asset);
 Json dumpAsset(const std::type_info& type, const void* asset);
 
-// How each field kind is read from JSON (parse, at load), made real (resolve, at instantiate)
-// and written back (dump).
+// How one kind of field is read from JSON at load time and written back for state dumps. The
+// kinds and every JSON call live in .cpp files, so this header needs only json_fwd.hpp; one
+// instance of a kind serves every field of that kind.
+class FieldKind {
+  public:
+    // member: the field inside its object.
+    using Setter = std::function<void(void* member, const InstantiateContext&)>;
+    virtual ~FieldKind() = default;
+    // Validates j now; the setter makes it real (resolving references) at instantiate time.
+    virtual Setter compile(const Json& j, LoadContext& ctx) const = 0;
+    virtual Json dump(const void* member) const = 0;
+};
+
+// The kind of each C++ field type. Plain values also parse on their own, by the same rules,
+// for files that are not reflected (settings, scripts, meshes); src/engine/scene/ValueKind.h
+// turns a type's parse and dump into its kind.
 template <class T, class = void>
 struct FieldTraits;
 
-template <class T>
-struct PlainTraits {
-    using Parsed = T;
-    static T resolve(const Parsed& p, const InstantiateContext&) { return p; }
-};
-
 template <>
-struct FieldTraits<int> : PlainTraits<int> {
-    static int parse(const Json& j, LoadContext& c) {
-        if (j.is_number_integer()) return j.get<int>();
-        if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))
-            return static_cast<int>(j.get<double>());
-        c.fail("expected a whole number, got " + jsonTypeName(j));
-    }
-    static Json dump(int v) { return v; }
+struct FieldTraits<int> {
+    static int parse(const Json& j, LoadContext& c);
+    static Json dump(int v);
+    static const FieldKind& kind();
 };
 template <>
-struct FieldTraits<float> : PlainTraits<float> {
-    static float parse(const Json& j, LoadContext& c) {
-        if (j.is_number()) return j.get<float>();
-        c.fail("expected a number, got " + jsonTypeName(j));
-    }
-    static Json dump(float v) { return v; }
+struct FieldTraits<float> {
+    static float parse(const Json& j, LoadContext& c);
+    static Json dump(float v);
+    static const FieldKind& kind();
 };
 template <>
-struct FieldTraits<bool> : PlainTraits<bool> {
-    static bool parse(const Json& j, LoadContext& c) {
-        if (j.is_boolean()) return j.get<bool>();
-        c.fail("expected true or false, got " + jsonTypeName(j));
-    }
-    static Json dump(bool v) { return v; }
+struct FieldTraits<bool> {
+    static bool parse(const Json& j, LoadContext& c);
+    static Json dump(bool v);
+    static const FieldKind& kind();
 };
 template <>
-struct FieldTraits<std::string> : PlainTraits<std::string> {
-    static std::string parse(const Json& j, LoadContext& c) {
-        if (j.is_string()) return j.get<std::string>();
-        c.fail("expected a text, got " + jsonTypeName(j));
-    }
-    static Json dump(const std::string& v) { return v; }
+struct FieldTraits<std::string> {
+    static std::string parse(const Json& j, LoadContext& c);
+    static Json dump(const std::string& v);
+    static const FieldKind& kind();
+};
+template <>
+struct FieldTraits<Vec2> {
+    static Vec2 parse(const Json& j, LoadContext& c);
+    static Json dump(Vec2 v);
+    static const FieldKind& kind();
+};
+template <>
+struct FieldTraits<Vec3> {
+    static Vec3 parse(const Json& j, LoadContext& c);
+    static Json dump(Vec3 v);
+    static const FieldKind& kind();
+};
+// Euler angles in degrees, as the editor shows rotations.
+template <>
+struct FieldTraits<Quat> {
+    static Quat parse(const Json& j, LoadContext& c);
+    static Json dump(Quat q);
+    static const FieldKind& kind();
+};
+// "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] in 0..1.
+template <>
+struct FieldTraits<Color> {
+    static Color parse(const Json& j, LoadContext& c);
+    static Json dump(Color v);
+    static const FieldKind& kind();
+};
+template <>
+struct FieldTraits<TemplateRef> {
+    static TemplateRef parse(const Json& j, LoadContext& c);
+    static Json dump(const TemplateRef& t);
+    static const FieldKind& kind();
 };
 
 // Reads an array of exactly n numbers.
 void parseNumbers(const Json& j, LoadContext& c, float* out, size_t n, const char* what);
 
-template <>
-struct FieldTraits<Vec2> : PlainTraits<Vec2> {
-    static Vec2 parse(const Json& j, LoadContext& c) {
-        Vec2 v;
-        parseNumbers(j, c, &v.x, 2, "[x, y]");
-        return v;
-    }
-    static Json dump(Vec2 v) { return Json::array({v.x, v.y}); }
-};
-template <>
-struct FieldTraits<Vec3> : PlainTraits<Vec3> {
-    static Vec3 parse(const Json& j, LoadContext& c) {
-        Vec3 v;
-        parseNumbers(j, c, &v.x, 3, "[x, y, z]");
-        return v;
-    }
-    static Json dump(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
-};
-template <>
-struct FieldTraits<Quat> : PlainTraits<Quat> {
-    // Euler angles in degrees, as the editor shows rotations.
-    static Quat parse(const Json& j, LoadContext& c) {
-        Vec3 e;
-        parseNumbers(j, c, &e.x, 3, "Euler angles [x, y, z] in degrees");
-        return Quat::euler(e);
-    }
-    static Json dump(Quat q) { return FieldTraits<Vec3>::dump(q.eulerAngles()); }
-};
-template <>
-struct FieldTraits<Color> : PlainTraits<Color> {
-    // "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] in 0..1.
-    static Color parse(const Json& j, LoadContext& c);
-    static Json dump(Color v) { return Json::array({v.r, v.g, v.b, v.a}); }
+// Enums by name or by number in data, dumped by name; the names come from SNAP_ENUM.
+class EnumKind final : public FieldKind {
+  public:
+    using Names = std::vector<std::pair<std::string, long long>>;
+    EnumKind(Names names, long long (*get)(const void* member), void (*set)(void* member, long long value));
+    // The value j names.
+    long long parse(const Json& j, LoadContext& ctx) const;
+    Setter compile(const Json& j, LoadContext& ctx) const override;
+    Json dump(const void* member) const override;
+
+  private:
+    Names names_;
+    long long (*get_)(const void* member);
+    void (*set_)(void* member, long long value);
 };
 
 template <class E>
-struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainTraits<E> {
-    static E parse(const Json& j, LoadContext& c) {
-        const auto& names = EnumNames<E>::list();
-        if (j.is_string()) {
-            for (auto& [n, v] : names)
-                if (n == j.get<std::string>()) return v;
-        } else if (j.is_number_integer()) {
-            for (auto& [n, v] : names)
-                if (static_cast<long long>(v) == j.get<long long>()) return v;
-        }
-        std::string expected = "expected one of";
-        for (auto& [n, v] : names) expected += " \"" + n + "\"";
-        c.fail(expected + ", got " + j.dump());
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static E parse(const Json& j, LoadContext& c) { return static_cast<E>(kind().parse(j, c)); }
+    static const EnumKind& kind() {
+        static const EnumKind k(
+            names(), [](const void* m) { return static_cast<long long>(*static_cast<const E*>(m)); },
+            [](void* m, long long v) { *static_cast<E*>(m) = static_cast<E>(v); });
+        return k;
     }
-    static Json dump(E v) {
-        for (auto& [n, e] : EnumNames<E>::list())
-            if (e == v) return n;
-        return static_cast<long long>(v);
+
+  private:
+    static EnumKind::Names names() {
+        EnumKind::Names out;
+        for (auto& [n, v] : EnumNames<E>::list()) out.emplace_back(n, static_cast<long long>(v));
+        return out;
     }
+};
+
+// std::vector of any kind; the data replaces the whole list.
+class ListKind final : public FieldKind {
+  public:
+    struct Access {
+        size_t (*size)(const void* list);
+        void (*reset)(void* list, size_t size);  // to `size` default elements
+        void* (*element)(void* list, size_t i);
+    };
+    ListKind(const FieldKind& element, Access access) : element_(element), access_(access) {}
+    Setter compile(const Json& j, LoadContext& ctx) const override;
+    Json dump(const void* member) const override;
+
+  private:
+    const FieldKind& element_;
+    Access access_;
 };
 
 template <class T>
 struct FieldTraits<std::vector<T>> {
-    using Elem = FieldTraits<T>;
-    using Parsed = std::vector<typename Elem::Parsed>;
-    static Parsed parse(const Json& j, LoadContext& c) {
-        if (!j.is_array()) c.fail("expected a list, got " + jsonTypeName(j));
-        Parsed out;
-        out.reserve(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            LoadContext::Scope s(c, std::to_string(i));
-            out.push_back(Elem::parse(j[i], c));
-        }
-        return out;
-    }
-    static std::vector<T> resolve(const Parsed& p, const InstantiateContext& ic) {
+    static_assert(!std::is_same_v<T, bool>,
+                  "std::vector<bool> has no addressable elements: use std::vector<int>");
+    // Lists of plain values (references need a tree to resolve in).
+    static std::vector<T> parse(const Json& j, LoadContext& c) {
         std::vector<T> out;
-        out.reserve(p.size());
-        for (auto& e : p) out.push_back(Elem::resolve(e, ic));
+        kind().compile(j, c)(&out, InstantiateContext{});
         return out;
     }
-    static Json dump(const std::vector<T>& v) {
-        Json a = Json::array();
-        for (auto& e : v) a.push_back(Elem::dump(e));
-        return a;
+    static const ListKind& kind() {
+        using List = std::vector<T>;
+        static const ListKind k(FieldTraits<T>::kind(),
+                                {[](const void* l) { return static_cast<const List*>(l)->size(); },
+                                 [](void* l, size_t n) {
+                                     static_cast<List*>(l)->clear();
+                                     static_cast<List*>(l)->resize(n);
+                                 },
+                                 [](void* l, size_t i) -> void* { return &(*static_cast<List*>(l))[i]; }});
+        return k;
     }
 };
 
@@ -261,60 +283,97 @@ C* componentOf(GameObject* o) {
         firstComponentMatching(o, [](const Component* p) { return dynamic_cast<const C*>(p) != nullptr; }));
 }
 
+// Ref<GameObject> and Ref<SomeComponent>: an object of the same tree, found at load time and
+// resolved at instantiate time.
+class RefKind final : public FieldKind {
+  public:
+    // null: any object will do.
+    using Matches = bool (*)(const Component*);
+    RefKind(Matches matches, void (*assign)(void* member, GameObject* target),
+            const GameObject* (*target)(const void* member))
+        : matches_(matches), assign_(assign), target_(target) {}
+    Setter compile(const Json& j, LoadContext& ctx) const override;
+    Json dump(const void* member) const override;
+
+  private:
+    Matches matches_;
+    void (*assign_)(void* member, GameObject* target);
+    const GameObject* (*target_)(const void* member);
+};
+
 template <>
 struct FieldTraits<Ref<GameObject>> {
-    using Parsed = int;
-    static int parse(const Json& j, LoadContext& c) { return parseObjectRef(j, c, nullptr); }
-    static Ref<GameObject> resolve(int node, const InstantiateContext& ic) { return resolveObject(node, ic); }
-    static Json dump(const Ref<GameObject>& r) { return objectPathJson(r.get()); }
+    static const RefKind& kind();
 };
 
 template <class C>
 struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
-    using Parsed = int;
-    static int parse(const Json& j, LoadContext& c) {
-        int node = parseObjectRef(j, c, "");
-        if (node >= 0 && !nodeHasComponent(node, c, [](const Component* p) {
-                return dynamic_cast<const C*>(p) != nullptr;
-            }))
-            c.fail("expected a reference to an object with the component this field needs (" + j.dump() +
-                   " has none)");
-        return node;
+    static const RefKind& kind() {
+        static const RefKind k(
+            [](const Component* p) { return dynamic_cast<const C*>(p) != nullptr; },
+            [](void* m, GameObject* o) { *static_cast<Ref<C>*>(m) = o ? componentOf<C>(o) : nullptr; },
+            [](const void* m) -> const GameObject* {
+                const Ref<C>& r = *static_cast<const Ref<C>*>(m);
+                return r ? &r->gameObject() : nullptr;
+            });
+        return k;
     }
-    static Ref<C> resolve(int node, const InstantiateContext& ic) {
-        GameObject* o = resolveObject(node, ic);
-        return o ? componentOf<C>(o) : nullptr;
-    }
-    static Json dump(const Ref<C>& r) { return objectPathJson(r ? &r->gameObject() : nullptr); }
-};
-
-template <>
-struct FieldTraits<TemplateRef> : PlainTraits<TemplateRef> {
-    static TemplateRef parse(const Json& j, LoadContext& c);
-    static Json dump(const TemplateRef& t) { return t.path.empty() ? Json() : Json(t.path); }
 };
 
 // Shared assets (data assets, meshes, materials, sprites, clips): a path to a file in content/
-// or an inline object with a "type"; the same path always yields the same instance.
+// or an inline object with a "type"; the same path always yields the same instance. Assets
+// from files dump as their path; inline data assets as their fields.
+class AssetKind final : public FieldKind {
+  public:
+    AssetKind(const std::type_info& type, void (*assign)(void* member, std::shared_ptr<void> asset),
+              const void* (*get)(const void* member))
+        : type_(type), assign_(assign), get_(get) {}
+    // The asset j names; null for null.
+    std::shared_ptr<void> parse(const Json& j, LoadContext& ctx) const;
+    Setter compile(const Json& j, LoadContext& ctx) const override;
+    Json dump(const void* member) const override;
+
+  private:
+    const std::type_info& type_;
+    void (*assign_)(void* member, std::shared_ptr<void> asset);
+    const void* (*get_)(const void* member);
+};
+
 template <class T>
 struct FieldTraits<std::shared_ptr<T>> {
-    using Parsed = std::shared_ptr<T>;
-    static Parsed parse(const Json& j, LoadContext& c) {
-        if (j.is_null()) return nullptr;
-        return std::static_pointer_cast<T>(loadAssetErased(*c.content, typeid(T), j, c));
+    static std::shared_ptr<T> parse(const Json& j, LoadContext& c) {
+        return std::static_pointer_cast<T>(kind().parse(j, c));
     }
-    static Parsed resolve(const Parsed& p, const InstantiateContext&) { return p; }
-    // Assets from files dump as their path; inline data assets as their fields.
-    static Json dump(const Parsed& p) { return p ? dumpAsset(typeid(T), p.get()) : Json(); }
+    static const AssetKind& kind() {
+        static const AssetKind k(
+            typeid(T),
+            [](void* m, std::shared_ptr<void> a) {
+                *static_cast<std::shared_ptr<T>*>(m) = std::static_pointer_cast<T>(std::move(a));
+            },
+            [](const void* m) -> const void* { return static_cast<const std::shared_ptr<T>*>(m)->get(); });
+        return k;
+    }
 };
 
 // One field: compiles its JSON into a setter; dumps its current value.
 struct FieldInfo {
-    std::string name;
     // object: the Component* of a component, or the data asset itself.
     using Setter = std::function<void(void* object, const InstantiateContext&)>;
-    std::function<Setter(const Json&, LoadContext&)> compile;
-    std::function<Json(const void* object)> dump;
+    // For number fields that must lie in [lo, hi]; `expected` names the bounds for messages.
+    struct Range {
+        double lo;
+        double hi;
+        std::string expected;
+    };
+
+    std::string name;
+    const FieldKind* kind = nullptr;
+    // The field inside an object of its type.
+    std::function<void*(void* object)> member;
+    std::optional<Range> range;
+
+    Setter compile(const Json& j, LoadContext& ctx) const;
+    Json dump(const void* object) const;
 };
 
 template <class C>
@@ -324,16 +383,10 @@ class Fields {
 
     template <class T>
     Fields& add(const char* name, T C::*member) {
-        using Tr = FieldTraits<T>;
         FieldInfo f;
         f.name = name;
-        f.compile = [member](const Json& j, LoadContext& ctx) -> FieldInfo::Setter {
-            auto parsed = std::make_shared<typename Tr::Parsed>(Tr::parse(j, ctx));
-            return [member, parsed](void* o, const InstantiateContext& ic) {
-                self(o)->*member = Tr::resolve(*parsed, ic);
-            };
-        };
-        f.dump = [member](const void* o) { return Json(Tr::dump(self(const_cast<void*>(o))->*member)); };
+        f.kind = &FieldTraits<T>::kind();
+        f.member = [member](void* o) -> void* { return &(self(o)->*member); };
         out_.push_back(std::move(f));
         return *this;
     }
@@ -341,13 +394,9 @@ class Fields {
     template <class T>
     Fields& add(const char* name, T C::*member, T lo, T hi) {
         add(name, member);
-        auto inner = out_.back().compile;
-        out_.back().compile = [inner, lo, hi](const Json& j, LoadContext& ctx) {
-            if (j.is_number() && (j.get<double>() < lo || j.get<double>() > hi))
-                ctx.fail("expected a value from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                         ", got " + j.dump());
-            return inner(j, ctx);
-        };
+        out_.back().range =
+            FieldInfo::Range{static_cast<double>(lo), static_cast<double>(hi),
+                             "expected a value from " + std::to_string(lo) + " to " + std::to_string(hi)};
         return *this;
     }
 

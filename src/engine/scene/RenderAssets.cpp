@@ -1,5 +1,7 @@
 #include "engine/scene/RenderAssets.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/Content.h"
 
 namespace snap {

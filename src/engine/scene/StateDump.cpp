@@ -1,6 +1,7 @@
 #include "engine/scene/StateDump.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/Engine.h"
 

@@ -1,6 +1,7 @@
 #include "engine/store/PrefStore.h"
 
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <bit>
 #include <cmath>

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/Content.h"
 #include "engine/ui/IconPainter.h"

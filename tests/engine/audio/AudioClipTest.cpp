@@ -1,5 +1,6 @@
 // Clip files (WAV reading and writing) and clips named by designer data.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 // The audio service and AudioSource, heard through the loopback mixer: what plays is rendered
 // into memory and measured.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 // The sandbox scene from content: a ragdoll standing on its drives beside a wall and a crate.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 

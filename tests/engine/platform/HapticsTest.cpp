@@ -1,5 +1,6 @@
 // The haptics service's recording stand-in: what was asked for, when, and nothing while disabled.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/Haptics.h"
 #include "support/EngineFixture.h"

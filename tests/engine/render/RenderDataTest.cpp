@@ -1,5 +1,6 @@
 // Meshes, materials, animation and particles without a GL context.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/render/Material.h"

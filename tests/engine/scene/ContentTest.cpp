@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 
@@ -29,13 +30,14 @@ class TestPart : public Component {
   public:
     float _Speed = 1;
     int _Count = 0;
+    float _Volume = 1;
     bool _On = false;
     std::string _Caption;
     Vec3 _Offset;
     Color _Tint;
     Quat _Turn;
     Kind _Kind = Kind::Gun;
-    std::vector<int> _Steps;
+    std::vector<int> _Steps = {9, 9, 9, 9};  // data replaces a list whole
     Ref<GameObject> _Target;
     Ref<TestPart> _Peer;
     std::vector<Ref<GameObject>> _Targets;
@@ -45,6 +47,7 @@ class TestPart : public Component {
     static void reflect(Fields<TestPart>& f) {
         f.add("_Speed", &TestPart::_Speed)
             .add("_Count", &TestPart::_Count, 0, 100)
+            .add("_Volume", &TestPart::_Volume, 0.0f, 1.0f)
             .add("_On", &TestPart::_On)
             .add("_Caption", &TestPart::_Caption)
             .add("_Offset", &TestPart::_Offset)
@@ -182,6 +185,70 @@ TEST_F(ContentFixture, BrokenDataNamesTheFileTheJsonPathAndTheExpectation) {
             EXPECT_EQ(e.file(), "templates/Broken.json");
             EXPECT_EQ(e.jsonPath().empty() ? "/" : e.jsonPath(), c.path) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(ContentFixture, DumpsEveryFieldKindAsDataWouldWriteIt) {
+    write("items/Pistol.json", R"({"type": "TestItem", "_Price": 250, "_Name": "Pistol"})");
+    write("templates/Enemy.json", R"({"root": {"name": "Enemy",
+        "components": [{"type": "TestPart", "_Speed": 4.5, "_Count": 7.0, "_Volume": 0.25, "_On": true,
+            "_Caption": "X", "_Offset": [1, 0, -1], "_Tint": [1, 0.5, 0], "_Turn": [0, 0, 90], "_Kind": 2,
+            "_Steps": [3, 2, 1], "_Target": {"ref": "Body"}, "_Peer": {"ref": "Body"},
+            "_Targets": [{"ref": ""}, null, {"ref": "Body"}], "_Spawn": "templates/Enemy.json",
+            "_Item": "items/Pistol.json"}],
+        "children": [{"name": "Body", "components": [{"type": "TestPart",
+            "_Item": {"type": "TestItem", "_Price": 5, "_Name": "Rock"}}]}]}})");
+    GameObject* e = instantiate(*content().loadTemplate("templates/Enemy.json"), engine->scene());
+    const TypeInfo& type = *TypeRegistry::instance().find("TestPart");
+    auto* p = e->getComponent<TestPart>();
+    Json dumped = dumpFields(type, static_cast<const Component*>(p));
+    ASSERT_EQ(dumped["_Turn"].size(), 3u);
+    EXPECT_NEAR(dumped["_Turn"][2].get<float>(), 90, 1e-3);
+    dumped.erase("_Turn");
+    EXPECT_EQ(dumped,
+              Json::parse(R"({"_Speed": 4.5, "_Count": 7, "_Volume": 0.25, "_On": true, "_Caption": "X",
+        "_Offset": [1, 0, -1], "_Tint": [1, 0.5, 0, 1], "_Kind": "Rope", "_Steps": [3, 2, 1],
+        "_Target": "Enemy/Body", "_Peer": "Enemy/Body", "_Targets": ["Enemy", null, "Enemy/Body"],
+        "_Spawn": "templates/Enemy.json", "_Item": "items/Pistol.json"})"));
+
+    auto* body = e->transform().find("Body")->gameObject().getComponent<TestPart>();
+    Json defaults = dumpFields(type, static_cast<const Component*>(body));
+    EXPECT_EQ(defaults["_Item"], Json::parse(R"({"_Price": 5, "_Name": "Rock"})"))
+        << "inline assets dump whole";
+    for (const char* none : {"_Target", "_Peer", "_Spawn"}) EXPECT_TRUE(defaults[none].is_null()) << none;
+    EXPECT_EQ(defaults["_Targets"], Json::array());
+    body->_Kind = static_cast<Kind>(7);
+    EXPECT_EQ(dumpFields(type, static_cast<const Component*>(body))["_Kind"], 7)
+        << "unnamed values by number";
+}
+
+TEST_F(ContentFixture, FieldErrorsQuoteTheValueAndWhatWasExpected) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("_Count": 101)", "/_Count: expected a value from 0 to 100, got 101"},
+        {R"("_Volume": 1.5)", "/_Volume: expected a value from 0.000000 to 1.000000, got 1.5"},
+        {R"("_Count": "many")", "/_Count: expected a whole number, got the text \"many\""},
+        {R"("_Kind": 7)", "/_Kind: expected one of \"Gun\" \"Ball\" \"Rope\", got 7"},
+        {R"("_Peer": {"ref": "Head"})",
+         "/_Peer: expected a reference to an object with the component this field needs ({\"ref\":\"Head\"} "
+         "has "
+         "none)"},
+        {R"("_Targets": [{"ref": "Head"}, 3])",
+         "/_Targets/1: expected a reference {\"ref\": \"path/inside/this/file\"} or null, got the whole "
+         "number 3"},
+        {R"("_Item": {"type": "TestItem", "_Price": "free"})",
+         "/_Item/_Price: expected a whole number, got the text \"free\""},
+    };
+    for (auto& [field, message] : cases) {
+        write("templates/Broken.json",
+              std::string(R"({"root": {"name": "A", "components": [{"type": "TestPart", )") + field +
+                  R"(}], "children": [{"name": "Head"}]}})");
+        content().clearCache();
+        try {
+            content().loadTemplate("templates/Broken.json");
+            ADD_FAILURE() << "loaded: " << field;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.what(), std::string("templates/Broken.json: /root/components/0") + message);
         }
     }
 }
