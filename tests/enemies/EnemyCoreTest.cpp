@@ -1,6 +1,8 @@
 // The designer keys every enemy kind shares, set by name on each kind as a level would.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "enemies/Boss_SC.h"
 #include "enemies/EnemyGun.h"
 #include "enemies/EnemySC.h"
