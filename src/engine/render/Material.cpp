@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Content.h"
-#include "engine/scene/RenderAssets.h"
 
 namespace snap {
 

@@ -7,7 +7,6 @@
 
 #include "engine/render/Material.h"
 #include "engine/scene/Content.h"
-#include "engine/scene/RenderAssets.h"
 
 namespace snap {
 

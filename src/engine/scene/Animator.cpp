@@ -6,7 +6,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
-#include "engine/scene/RenderAssets.h"
 
 namespace snap {
 

@@ -456,4 +456,13 @@ Json dumpFields(const TypeInfo& type, const void* object) {
     return out;
 }
 
+Json readReferenced(const std::string& path, LoadContext& ctx) {
+    if (!ctx.content) ctx.fail("expected a content folder to load \"" + path + "\" from");
+    try {
+        return ctx.content->readJson(path);
+    } catch (const DataError& e) {
+        ctx.fail(std::string("could not read the file it names: ") + e.what());
+    }
+}
+
 }  // namespace snap

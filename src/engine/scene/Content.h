@@ -132,4 +132,9 @@ GameObject* instantiate(const TemplateRef& ref, Vec3 position, Quat rotation, Tr
 // Every field of a reflected object as JSON (state dumps).
 Json dumpFields(const TypeInfo& type, const void* object);
 
+// The JSON of a file another file names (a mesh's material, an animator's controller); a missing
+// or unreadable file fails in the naming file's context ("meshes/Crate.json: /parts/0/material:
+// ...") so the designer sees both.
+Json readReferenced(const std::string& path, LoadContext& ctx);
+
 }  // namespace snap
