@@ -8,6 +8,17 @@
 # PRIVATE (the third-party library the folder wraps) is seen by that folder alone.
 set_property(GLOBAL PROPERTY SNAP_LIBRARIES "")
 
+# The standard headers nearly every file of ours includes, parsed once per target instead of once
+# per file. Every file still includes what it uses: a build with SNAPLINE_PCH=OFF must pass.
+set(SNAP_PRECOMPILED <algorithm> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional>
+    <string> <string_view> <unordered_map> <vector>)
+
+function(snap_precompile target)
+  if(SNAPLINE_PCH)
+    target_precompile_headers(${target} PRIVATE ${SNAP_PRECOMPILED} ${ARGN})
+  endif()
+endfunction()
+
 function(snap_library name folders)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
   set(sources "")
@@ -19,6 +30,7 @@ function(snap_library name folders)
   add_library(${name} OBJECT ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} snapline_warnings)
+  snap_precompile(${name})
   set_property(GLOBAL APPEND PROPERTY SNAP_LIBRARIES ${name})
 endfunction()
 
