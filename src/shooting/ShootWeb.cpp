@@ -32,6 +32,15 @@ Vec3 muzzleOr(const Ref<GameObject>& muzzle, Vec3 fallback) {
 }
 }  // namespace
 
+// The UI system marks each Down it takes before it presses the control and reaches the frame's
+// events in order, so the press being heard is the latest Down taken so far.
+Vec2 pressPoint(const Input& input) {
+    const std::vector<PointerEvent>& events = input.pointerEvents();
+    for (auto e = events.rbegin(); e != events.rend(); ++e)
+        if (e->phase == PointerEvent::Phase::Down && e->takenByUi) return e->position;
+    return input.pointerPosition();
+}
+
 void ShootWeb::Awake() {
     instance = this;
     readRecord();
@@ -43,7 +52,7 @@ void ShootWeb::Awake() {
     RefreshRope();
     if (Button* surface = getComponent<Button>()) {
         surface->addOnPress([this] {
-            if (Input* input = engine().service<Input>()) Tap(input->pointerPosition());
+            if (Input* input = engine().service<Input>()) Tap(pressPoint(*input));
         });
     }
 }

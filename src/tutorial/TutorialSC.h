@@ -123,7 +123,7 @@ class TutorialSC : public Component {
     void Start() override;
     void OnDestroy() override;
 
-    // A press on the tap surface (at the pointer's position).
+    // A press on the tap surface, where it went down.
     void Tap();
     // A press at these screen pixels.
     void TapAt(Vec2 screenPoint);

@@ -185,7 +185,7 @@ void TutorialSC::setUpTutorialLevel(const PlayerSo& p) {
 
 void TutorialSC::Tap() {
     Input* input = engine().service<Input>();
-    TapAt(input ? input->pointerPosition() : Vec2{});
+    TapAt(input ? pressPoint(*input) : Vec2{});
 }
 
 void TutorialSC::TapAt(Vec2 screenPoint) {

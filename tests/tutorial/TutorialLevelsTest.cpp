@@ -98,6 +98,18 @@ TEST_F(TutorialLevels, LevelTwoRopesTheBombToTheEnemyThenWalksToTheFinish) {
     EXPECT_TRUE(waitForFinish(25));
 }
 
+// The step reads the press's own point, also when the finger moves on within the same frame.
+TEST_F(TutorialLevels, AStepTakesThePressWhereItWentDown) {
+    play(1);
+    constexpr Vec2 kSky{15, 300};
+    input->pushPointer({PointerEvent::Phase::Down, onScreen(part("Head").transform().position())});
+    input->pushPointer({PointerEvent::Phase::Move, kSky});
+    engine->frame(1 / 60.0f);
+    input->pushPointer({PointerEvent::Phase::Up, kSky});
+    engine->frame(1 / 60.0f);
+    EXPECT_EQ(screen()._Count, 1);
+}
+
 // The enemy goes down 0.7 s after the wall tap, also when the rope is cancelled and the player
 // keeps tapping meanwhile.
 TEST_F(TutorialLevels, LevelOneKnocksTheEnemyOutOnTimeAfterTheWallTap) {
