@@ -128,7 +128,7 @@ ShootWeb::Strike ShootWeb::strikeOf(const RaycastHit& hit, Vec3 direction) const
     s.point = hit.point;
     s.normal = hit.normal;
     s.direction = direction;
-    if (hit.collider) s.tag = hit.collider->gameObject().tag();
+    if (hit.collider) s.kind = strikeKindOf(hit.collider->gameObject().tag());
     return s;
 }
 
@@ -276,7 +276,7 @@ void ShootWeb::fireFirstEnd(const Strike& s) {
     _JoinOrderGO = s.collider;
     _GraplPoint = s.point;
     _PrevOBJ = s.body;
-    firstTag_ = s.tag;
+    firstKind_ = s.kind;
     _IntSub = 1;
     _IntShootPool = wrapSlot(_IntShootPool);
     int slot = _IntShootPool;
@@ -304,7 +304,7 @@ void ShootWeb::firstEndLanded(Strike s, int slot) {
         }
     playSound(true, true);
     if (ParticleSystem* fx = _WebFX.get()) fx->play(_ShootPool[slot]._Spher[0]->transform().position());
-    if (s.tag == "Energy" && s.body)
+    if (s.kind == StrikeKind::EnemyPart && s.body)
         s.body->addForce(s.direction * settings.firstEndImpulse, ForceMode::Impulse);
     loadNextBall(settings.loadedScale);
     _Shot = true;
@@ -313,8 +313,7 @@ void ShootWeb::firstEndLanded(Strike s, int slot) {
 
 void ShootWeb::fireSecondEnd(const Strike& s) {
     ShootActivReset = true;
-    std::string B = s.tag;
-    std::string A = _PrevOBJ ? _PrevOBJ->gameObject().tag() : firstTag_;
+    StrikeKind A = firstKindAtBinding(), B = s.kind;
     if (GameObject* wall = _WallBoom.get()) breakWall(*wall);
     _WallBoom.reset();
     int slot = _IntShootPool;
@@ -329,7 +328,7 @@ void ShootWeb::fireSecondEnd(const Strike& s) {
     ball.transform().setPosition(anchor0.transform().position());
     ball.transform().setLocalScale(Vec3::one());
     float d = (s.point - anchor0.transform().position()).length();
-    bindTwoTap(slot, A, B, d, s);
+    bindTwoTap(slot, A, B, s);
     flyBall(ball, anchor1, d * settings.flightPerMetre, Ease::OutQuad, [this, slot, A, B, d, s] {
         Ref<ShootWeb> self = this;
         engine().tweens().delayedCall(&gameObject(), settings.completionDelay, [self, slot, A, B, d, s] {
@@ -429,13 +428,13 @@ bool ShootWeb::searchRay(const Strike& first, Ray& ray) {
     auto sign = [](float v) { return v < 0 ? -1.0f : 1.0f; };
     Random& random = engine().random();
     Vec3 dir;
-    if (first.tag == "Dinamic") {
+    if (first.kind == StrikeKind::LooseProp) {
         dir = {sign(-p.x) * random.range(0.2f, 1.0f), 0.01f, 0};
-    } else if (first.tag == "Finish") {
+    } else if (first.kind == StrikeKind::Finish) {
         dir = Vec3::up();
     } else {
         dir = {-p.x * random.range(0.2f, 1.0f), -sign(p.y - 3.2f), 0};
-        if (first.tag == "Static")
+        if (first.kind == StrikeKind::Wall)
             if (PhysicsWorld* physics = engine().service<PhysicsWorld>())
                 for (Collider* c : physics->overlapSphere(p, settings.energyScanRadius))
                     if (c->gameObject().compareTag("Energy")) {
@@ -486,10 +485,10 @@ void ShootWeb::oneTapSecondEnd(const Strike& second, int slot) {
     ball.transform().setLocalScale(Vec3::one());
     float d = (second.point - anchor0.transform().position()).length();
     float flight =
-        std::clamp(d * engine().clock().deltaTime() + pull.flightExtra, pull.minFlight, pull.maxFlight);
+        std::clamp(d * engine().clock().deltaTime() + rope.flightExtra, rope.minFlight, rope.maxFlight);
     bindOneTap(slot, second);
     flyBall(ball, anchor1, flight, Ease::Linear,
-            [this, slot, second, d] { completeOneTap(slot, second.tag, d, second.point); });
+            [this, slot, second, d] { completeOneTap(slot, second.kind, d, second.point); });
 }
 
 // ---- calls into props, pickups and the boss ---------------------------------------------

@@ -22,7 +22,6 @@
 
 #include <array>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "core/PopUp.h"
@@ -34,6 +33,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/UiText.h"
+#include "shooting/RopePull.h"
 #include "shooting/RopeWave.h"
 #include "shooting/ShootPool.h"
 
@@ -65,20 +65,12 @@ struct ShootWebSettings {
     Vec3 farAway{0, 0, -1000};  // where pooled objects wait
 };
 
-// The pull's spring values and impulse clamps (two-tap completion) and the one-tap spring.
-struct RopePullSettings {
-    float spring = 18, damper = 1, maxDistance = 0.01f;
-    float hostageSpring = 80;
-    float pairMaxDistance = 0.5f, pairSpring = 35, pairMassScale = 2;
-    float pairK = 10, pairMin = 6, pairMax = 8;
-    float staticSpring = 25, toStaticK = 15, toStaticMin = 9, fromStaticMin = 9, staticMax = 15;
-    float looseSpring = 35, looseK = 1, looseMin = 9, looseMax = 15;
-    float plainImpulse = 8;
-    float oneTapSpring = 30, oneTapLooseDivisor = 80;
+// The second ball's flight in the one-tap pipeline, and the ropes once the newest takes the
+// animation.
+struct RopeSettings {
     float minFlight = 0.1f, maxFlight = 1.1f, flightExtra = 0.02f;
-    // Older ropes once the newest takes the animation.
     float heldSpring = 15, heldDamper = 1, heldMassScale = 1;
-    float settledWave = 0.005f;
+    float settledWave = 0.005f;  // an older rope goes straight once a newer one waves more than this
 };
 
 // The body at the top of a chain of bodies: an enemy's pelvis for any of its parts, a lone body
@@ -145,7 +137,8 @@ class ShootWeb : public Component {
     float moveTime = 0;
     bool strightLine = true;
     Ref<GameObject> _Start, _End;
-    RopePullSettings pull;
+    RopePull pull;
+    RopeSettings rope;
 
     static void reflect(Fields<ShootWeb>& f);
     void Awake() override;
@@ -176,7 +169,7 @@ class ShootWeb : public Component {
         Vec3 point;
         Vec3 normal;
         Vec3 direction;  // of the ray that struck it
-        std::string tag;
+        StrikeKind kind = StrikeKind::Other;
     };
 
     void readRecord();
@@ -209,13 +202,14 @@ class ShootWeb : public Component {
     std::optional<RaycastHit> searchCast(PhysicsWorld& physics, const Ray& ray, const Rigidbody* first);
     void oneTapSecondEnd(const Strike& second, int slot);
 
-    // Part of the rope (ShootRope.cpp).
-    void bindTwoTap(int slot, const std::string& A, const std::string& B, float d, const Strike& second);
-    void completeTwoTap(int slot, std::string firstTag, std::string secondTag, float d, Strike second);
-    void applyPull(SpringJoint* spring, const std::string& A, const std::string& B, float d, Vec3 dir,
-                   Rigidbody* first, Rigidbody* second);
+    // The rope's binding, pull, routine and release (ShootRope.cpp).
+    StrikeKind firstKindAtBinding() const;
+    void bindTwoTap(int slot, StrikeKind A, StrikeKind B, const Strike& second);
+    void completeTwoTap(int slot, StrikeKind A, StrikeKind B, float d, const Strike& second);
+    void applyPull(SpringJoint* spring, const PullRule& rule, float d, Vec3 dir, Rigidbody* first,
+                   Rigidbody* second);
     void bindOneTap(int slot, const Strike& second);
-    void completeOneTap(int slot, std::string secondTag, float d, Vec3 secondPoint);
+    void completeOneTap(int slot, StrikeKind B, float d, Vec3 secondPoint);
     void finishRope();
     Routine DrawRopeCor(Ref<SpringJoint> _Joint_act, bool _StaticBool, ShootPool _SP);
     void removeSlot(int slot);
@@ -231,7 +225,7 @@ class ShootWeb : public Component {
     void failHostage(GameObject& object);
     void resetMultiKill();
 
-    std::string firstTag_;  // tag struck by the first end (for a first end without a body)
+    StrikeKind firstKind_ = StrikeKind::Other;  // what the first end struck (one without a body)
     Routine arm();
 };
 
