@@ -181,8 +181,9 @@ Routine ShootWeb::DrawRopeCor(Ref<SpringJoint> _Joint_act, bool _StaticBool, Sho
             co_return;
         }
         if (SpringJoint* s = _Joint_act.get()) s->setConnectedAnchor(one->transform().position());
-        DrawRope();
-        moveTime += engine().clock().deltaTime();
+        float dt = engine().clock().deltaTime();
+        DrawRope(dt);
+        moveTime += dt;
         co_await nextFrame();
     }
     if (!line || !one || !two) co_return;
@@ -205,31 +206,6 @@ Routine ShootWeb::DrawRopeCor(Ref<SpringJoint> _Joint_act, bool _StaticBool, Sho
         line->setPosition(1, two->transform().position());
         co_await nextFrame();
     }
-}
-
-void ShootWeb::StartRope() {
-    moveTime = 0;
-    LineRenderer* line = m_lineRenderer.get();
-    if (line && _Start) RopeWave::collapse(*line, percision, _Start->transform().position());
-    waveSize = StartWaveSize;
-    strightLine = true;
-    if (line) line->setVisible(true);
-}
-
-void ShootWeb::DrawRope() {
-    LineRenderer* line = m_lineRenderer.get();
-    if (!line || !_Start || !_End) return;
-    Vec3 start = _Start->transform().position(), end = _End->transform().position();
-    if (waveSize <= 0) {
-        waveSize = 0;
-        RopeWave::drawStraight(*line, start, end);
-        return;
-    }
-    constexpr float kFlattenRate = 0.05f;  // wave lost per second per unit of straightenLineSpeed
-    waveSize -= engine().clock().deltaTime() * straightenLineSpeed * kFlattenRate;
-    RopeWave::drawWaves(
-        *line, start, end,
-        {percision, &ropeAnimationCurve, waveSize, &ropeProgressionCurve, ropeProgressionSpeed, moveTime});
 }
 
 // ---- cancel and release ------------------------------------------------------------------

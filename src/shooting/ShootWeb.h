@@ -81,7 +81,8 @@ const Rigidbody& rigTop(const Rigidbody& body);
 // behind it (a scripted click) is taken where the pointer last was.
 Vec2 pressPoint(const Input& input);
 
-class ShootWeb : public Component {
+// Its RopeWave draws the newest rope: each rope's routine takes the drawing over when it binds.
+class ShootWeb : public Component, public RopeWave {
   public:
     static Ref<ShootWeb> instance;
 
@@ -124,19 +125,8 @@ class ShootWeb : public Component {
     Ref<SoundFX> _SoundFX;
     ShootWebSettings settings;
 
-    // Rope drawing (ShootRope.cpp).
-    Ref<LineRenderer> m_lineRenderer;
-    int percision = 40;
-    float straightenLineSpeed = 5;
-    RopeCurve ropeAnimationCurve;
+    // Rope drawing: the wave shapes each new rope picks from.
     std::vector<RopeCurve> RopeAnimArr;
-    float StartWaveSize = 2;
-    float waveSize = 0;
-    RopeCurve ropeProgressionCurve{{0, 0}, {0.25f, 1}};
-    float ropeProgressionSpeed = 1;
-    float moveTime = 0;
-    bool strightLine = true;
-    Ref<GameObject> _Start, _End;
     RopePull pull;
     RopeSettings rope;
 
@@ -158,9 +148,6 @@ class ShootWeb : public Component {
     // Unbinds one slot: hides its line, parks both anchors and removes their fixed joints; its
     // routine drops the spring on its next frame.
     void Release(ShootPool& slot);
-
-    void StartRope();
-    void DrawRope();
 
   private:
     struct Strike {  // what a cast struck, held by handle while a ball flies

@@ -44,12 +44,8 @@ void ShootWeb::reflect(Fields<ShootWeb>& f) {
         .add("_TextHeadPool", &ShootWeb::_TextHeadPool)
         .add("_HeadShotFX", &ShootWeb::_HeadShotFX)
         .add("_SoundFX", &ShootWeb::_SoundFX)
-        .add("percision", &ShootWeb::percision)
-        .add("straightenLineSpeed", &ShootWeb::straightenLineSpeed)
-        .add("RopeAnimArr", &ShootWeb::RopeAnimArr)
-        .add("StartWaveSize", &ShootWeb::StartWaveSize)
-        .add("ropeProgressionCurve", &ShootWeb::ropeProgressionCurve)
-        .add("ropeProgressionSpeed", &ShootWeb::ropeProgressionSpeed);
+        .add("RopeAnimArr", &ShootWeb::RopeAnimArr);
+    reflectTuning(f);
 }
 
 void ShootWeb::readRecord() {
