@@ -4,9 +4,9 @@
 // anchor one end of a rope to the struck body. Two pipelines, chosen per tap by
 // PlayerSo._Shooting: RayShootOld (two taps, one per end) and RayShoot (one tap; the second
 // anchor is found by a second cast). When both ends hold, a spring on one anchor yanks the
-// bound bodies together and a routine per rope keeps the spring's target and the line current
-// (ShootRope.cpp). Every anchor, ball, line and loose ball is made once at level start and
-// reused; a shot only adds and removes joints.
+// bound bodies together by the rules of RopePull, and a routine per rope keeps the spring's
+// target and the line current (ShootWebRope.cpp). Every anchor, ball, line and loose ball is made
+// once at level start and reused; a shot only adds and removes joints.
 //
 // Shot states (_Shot, _IntSub, ShootActivReset):
 //   ready for a first end       true  0  false
@@ -15,9 +15,6 @@
 //   anchor search               false 1  true    (one-tap)
 //   second ball in flight       false 1  true
 // A tap while _Shot is false only throws a loose ball.
-// Files that use colliders (ShootWeb.cpp, ShootRope.cpp) and the one that uses the player
-// record, the hub and mesh renderers (ShootWebScene.cpp) stay apart: Collider.h and Mesh.h both
-// define Bounds, so no file may include both.
 #pragma once
 
 #include <array>
@@ -189,7 +186,7 @@ class ShootWeb : public Component, public RopeWave {
     std::optional<RaycastHit> searchCast(PhysicsWorld& physics, const Ray& ray, const Rigidbody* first);
     void oneTapSecondEnd(const Strike& second, int slot);
 
-    // The rope's binding, pull, routine and release (ShootRope.cpp).
+    // The rope's binding, pull, routine and release (ShootWebRope.cpp).
     StrikeKind firstKindAtBinding() const;
     void bindTwoTap(int slot, StrikeKind A, StrikeKind B, const Strike& second);
     void completeTwoTap(int slot, StrikeKind A, StrikeKind B, float d, const Strike& second);
@@ -203,7 +200,7 @@ class ShootWeb : public Component, public RopeWave {
     void dropAnchorJoints(const ShootPool& slot);
     Vec3 parkPoint() const;
 
-    // Calls into props, pickups and the boss, which live elsewhere.
+    // Calls into props, pickups and the boss.
     void collectKey(GameObject& key, Vec3 point);
     void breakWall(GameObject& wall);
     void explodeBarrel(GameObject& object);

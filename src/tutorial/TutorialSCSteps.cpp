@@ -1,6 +1,5 @@
-// The three guided levels: their set-ups, the tap test every step shares, the steps, and the
-// marker helpers (blink, pulse, hide). Kept apart from the hub (TutorialSCScene.cpp) because
-// the tap test needs Collider.h, and Collider.h and Mesh.h both define Bounds.
+// TutorialSC's three guided levels: their set-ups, the tap test every step shares, the steps,
+// and the marker helpers (blink, pulse, hide).
 #include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"

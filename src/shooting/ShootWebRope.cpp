@@ -1,13 +1,12 @@
 // The rope half of ShootWeb: binding the spring when the second end is fired, the pull when the
-// rope completes, the routine that keeps each rope's spring target and line current, the
-// waving draw of the newest rope, and cancelling and releasing ropes.
+// rope completes, the routine that keeps each rope's spring target and line current and hands
+// the waving draw to the newest rope, and cancelling and releasing ropes.
 #include <algorithm>
 
 #include "engine/base/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Tween.h"
 #include "shooting/ShootWeb.h"
 
 namespace snap {
