@@ -102,7 +102,6 @@ void TutorialSC::Awake() {
         log::error("TutorialSC on '" + gameObject().path() + "': field _LeanType \"" + _LeanType +
                    "\" names no ease (expected a name such as \"InBack\"); using InBack");
     }
-    bindPlayerCalls();
 }
 
 void TutorialSC::OnDestroy() {
@@ -114,26 +113,22 @@ PlayerSo* TutorialSC::record() {
     return gm ? gm->_PlayerSO.get() : nullptr;
 }
 
-// The hub's player mover and its stop checker; a caller (a test) may bind others instead.
-void TutorialSC::bindPlayerCalls() {
-    if (!startMovement)
-        startMovement = [] {
-            GameManager* gm = GameManager::instance.get();
-            if (MovingPlayer* player = gm ? gm->_MovingPlayer.get() : nullptr) player->StartKor();
-        };
-    if (!startEnemies)
-        startEnemies = [] {
-            GameManager* gm = GameManager::instance.get();
-            MovingPlayer* player = gm ? gm->_MovingPlayer.get() : nullptr;
-            if (CheckMoveContinue* checker = player ? player->_CMC.get() : nullptr) checker->StartEnemy();
-        };
-    if (!knockOut)
-        knockOut = [](GameObject& part) {
-            if (EnemySC* enemy = part.getComponentInParent<EnemySC>())
-                enemy->DollarSpawn();
-            else
-                log::warning("TutorialSC: '" + part.path() + "' belongs to no enemy; nothing to knock out");
-        };
+void TutorialSC::startMovement() {
+    GameManager* gm = GameManager::instance.get();
+    if (MovingPlayer* player = gm ? gm->_MovingPlayer.get() : nullptr) player->StartKor();
+}
+
+void TutorialSC::startEnemies() {
+    GameManager* gm = GameManager::instance.get();
+    MovingPlayer* player = gm ? gm->_MovingPlayer.get() : nullptr;
+    if (CheckMoveContinue* checker = player ? player->_CMC.get() : nullptr) checker->StartEnemy();
+}
+
+void TutorialSC::knockOut(GameObject& part) {
+    if (EnemySC* enemy = part.getComponentInParent<EnemySC>())
+        enemy->DollarSpawn();
+    else
+        log::warning("TutorialSC: '" + part.path() + "' belongs to no enemy; nothing to knock out");
 }
 
 // Heard from Start, after every Awake on the surface: the shooter's own press handler (added
@@ -276,7 +271,7 @@ void TutorialSC::reportLevelStart() {
 void TutorialSC::firstTap(const PlayerSo& p) {
     if (GameObject* shop = _Shop.get()) shop->setActive(false);
     ReArmTriggers();
-    if (startEnemies) startEnemies();
+    startEnemies();
     if (CrossPromoManager* promo = BrennoxSDK::CrossPromo) {
         promo->HideSquare();
         promo->RequestSquare();
@@ -336,7 +331,7 @@ void TutorialSC::showPlayButtons() {
     show(_RestartButt.get());
     if (GameObject* shop = ShopButton.get())
         tweenScale(shop->transform(), Vec3::zero(), settings.quickHideTime).ease(leanEase_);
-    if (startEnemies) startEnemies();
+    startEnemies();
     if (SaveLoadSystem* save = SaveLoadSystem::instance.get()) save->Save();
 }
 
@@ -350,7 +345,7 @@ void TutorialSC::secondTap(const PlayerSo& p) {
 }
 
 void TutorialSC::startRun() {
-    if (startMovement) startMovement();
+    startMovement();
     if (ShootWeb* web = shooter()) web->_Shot = true;
 }
 
