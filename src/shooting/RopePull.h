@@ -1,8 +1,10 @@
 // The rope's rules by what its two ends struck. Each strike's kind is read from the struck
-// object's tag once; the rules then look only at kinds. For the two-tap rope one table over the
-// pair (first end's row, second end's column) says which anchor carries the spring, what the
-// spring becomes at completion and how hard each bound body is thrown; barrels and hostages
-// add their own effects beside it. The one-tap rope has a smaller table over the found end.
+// object's tag once, when it is anchored (a first end is read again when the rope binds, in case
+// its body was retagged while it waited); the rules look only at kinds. For the two-tap rope one
+// table over the pair (first end's row, second end's column) says which anchor carries the
+// spring, what the spring becomes at completion and how hard each bound body is thrown; barrels
+// and hostages add their own effects beside it. The one-tap rope has a smaller table over the
+// found end.
 //
 // Tags and kinds: "Static" a wall, "Energy" an enemy part, "Barrel", "Hostage", "Dinamic" a loose
 // prop, "Finish" the finish line; any other tag is Other. The pull tells only walls, enemy parts
