@@ -24,7 +24,7 @@ Vec3 signedAngles(Vec3 a) {
     return {wrap(a.x), wrap(a.y), wrap(a.z)};
 }
 
-// The start screen is not in the scene yet: a button (or a `--script` "click") can start play.
+// The start screen starts play; content may also wire a button of its own to start it by name.
 const bool kActions = [] {
     UiActions::add("MovingPlayer.StartKor", [](Button&) {
         GameManager* gm = GameManager::instance.get();

@@ -73,8 +73,6 @@ class MovingPlayer : public Component {
     // The walking speed the designer gave: `_Speed` as it was before the first frame stood the
     // player still. The checker restores it when a stop clears.
     float walkSpeed() const { return started_ ? walkSpeed_ : _Speed; }
-    // Camera bob height right now.
-    float bobHeight() const { return _Y; }
 
   private:
     static Routine MoveNew(Ref<MovingPlayer> player);
@@ -85,7 +83,7 @@ class MovingPlayer : public Component {
     void bobCamera(float dt);
     void playSound() const;
 
-    float _Y = 1;
+    float _Y = 1;  // camera bob height right now
     float walkSpeed_ = kDefaultSpeed;
     bool started_ = false;
 };

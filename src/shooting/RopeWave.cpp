@@ -4,6 +4,29 @@
 
 namespace snap {
 
+void RopeWave::StartRope() {
+    moveTime = 0;
+    LineRenderer* line = m_lineRenderer.get();
+    if (line && _Start) collapse(*line, percision, _Start->transform().position());
+    waveSize = StartWaveSize;
+    strightLine = true;
+    if (line) line->setVisible(true);
+}
+
+void RopeWave::DrawRope(float deltaTime) {
+    LineRenderer* line = m_lineRenderer.get();
+    if (!line || !_Start || !_End) return;
+    Vec3 start = _Start->transform().position(), end = _End->transform().position();
+    if (waveSize <= 0) {
+        waveSize = 0;
+        drawStraight(*line, start, end);
+        return;
+    }
+    constexpr float kFlattenRate = 0.05f;  // wave lost per second per unit of straightenLineSpeed
+    waveSize -= deltaTime * straightenLineSpeed * kFlattenRate;
+    drawWaves(*line, start, end);
+}
+
 float RopeWave::evaluate(const RopeCurve& curve, float t) {
     if (curve.empty()) return 0;
     if (t <= curve.front().x) return curve.front().y;
@@ -14,16 +37,14 @@ float RopeWave::evaluate(const RopeCurve& curve, float t) {
     return span > 0 ? lerp(a.y, b.y, (t - a.x) / span) : b.y;
 }
 
-void RopeWave::drawWaves(LineRenderer& line, Vec3 start, Vec3 end, const Shape& shape) {
-    int n = std::max(shape.points, 2);
+void RopeWave::drawWaves(LineRenderer& line, Vec3 start, Vec3 end) const {
+    int n = std::max(percision, 2);
     if (line.positionCount() != n) line.setPositionCount(n);
     Vec3 up = cross(end, start).normalized();
-    float reach = shape.progression ? evaluate(*shape.progression, shape.moveTime) : 1;
-    reach = clamp01(reach * shape.progressionSpeed);
+    float reach = clamp01(evaluate(ropeProgressionCurve, moveTime) * ropeProgressionSpeed);
     for (int i = 0; i < n; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(n - 1);
-        float wave = shape.animation ? evaluate(*shape.animation, t) : 0;
-        Vec3 target = lerpClamped(start, end, t) + up * (wave * shape.waveSize);
+        Vec3 target = lerpClamped(start, end, t) + up * (evaluate(ropeAnimationCurve, t) * waveSize);
         line.setPosition(i, lerpClamped(start, target, reach));
     }
 }

@@ -1,36 +1,82 @@
 #include "shooting/ShootWeb.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
+#include "core/PlayerSo.h"
+#include "core/UiActions.h"
 #include "enemies/BarrelSC.h"
 #include "enemies/Boss_SC.h"
 #include "enemies/Hostage_SC.h"
 #include "enemies/KeyCollector.h"
 #include "enemies/MultyKill_SC.h"
 #include "enemies/WallBoom.h"
-
-#include <algorithm>
-
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/Button.h"
+#include "settings/SoundFX.h"
 
 namespace snap {
 
+SNAP_COMPONENT(ShootWeb)
+
 namespace {
 
+const bool kActions = [] {
+    UiActions::add("ShootWeb.Reset", [](Button&) {
+        if (ShootWeb* s = ShootWeb::instance.get()) s->Reset();
+    });
+    return true;
+}();
+
+constexpr int kBigPoolEvery = 5, kBigPoolLevel = 2, kLastTutorialLevel = 2;
 constexpr float kSurfaceClearance = 1.5f;  // search-cast radii between the surface and its start
 
 Vec3 muzzleOr(const Ref<GameObject>& muzzle, Vec3 fallback) {
     return muzzle ? muzzle->transform().position() : fallback;
 }
 }  // namespace
+
+// The UI system marks each Down it takes before it presses the control and reaches the frame's
+// events in order, so the press being heard is the latest Down taken so far.
+Vec2 pressPoint(const Input& input) {
+    const std::vector<PointerEvent>& events = input.pointerEvents();
+    for (auto e = events.rbegin(); e != events.rend(); ++e)
+        if (e->phase == PointerEvent::Phase::Down && e->takenByUi) return e->position;
+    return input.pointerPosition();
+}
+
+Ref<ShootWeb> ShootWeb::instance;
+
+void ShootWeb::reflect(Fields<ShootWeb>& f) {
+    f.add("_GunTrans", &ShootWeb::_GunTrans)
+        .add("_GunStvol", &ShootWeb::_GunStvol)
+        .add("_WebFX", &ShootWeb::_WebFX)
+        .add("_DistantRay", &ShootWeb::_DistantRay)
+        .add("_Layer", &ShootWeb::_Layer)
+        .add("LayerForce", &ShootWeb::LayerForce)
+        .add("_PlayerSO", &ShootWeb::_PlayerSO)
+        .add("_Dummy", &ShootWeb::_Dummy)
+        .add("_LineTemplate", &ShootWeb::_LineTemplate)
+        .add("_BallTemplate", &ShootWeb::_BallTemplate)
+        .add("_LooseBallTemplate", &ShootWeb::_LooseBallTemplate)
+        .add("_CountPool", &ShootWeb::_CountPool)
+        .add("_TransPoolForCancel", &ShootWeb::_TransPoolForCancel)
+        .add("ForcePrefab", &ShootWeb::ForcePrefab)
+        .add("_TextHeadPool", &ShootWeb::_TextHeadPool)
+        .add("_HeadShotFX", &ShootWeb::_HeadShotFX)
+        .add("_SoundFX", &ShootWeb::_SoundFX)
+        .add("RopeAnimArr", &ShootWeb::RopeAnimArr);
+    reflectTuning(f);
+}
 
 void ShootWeb::Awake() {
     instance = this;
@@ -43,7 +89,7 @@ void ShootWeb::Awake() {
     RefreshRope();
     if (Button* surface = getComponent<Button>()) {
         surface->addOnPress([this] {
-            if (Input* input = engine().service<Input>()) Tap(input->pointerPosition());
+            if (Input* input = engine().service<Input>()) Tap(pressPoint(*input));
         });
     }
 }
@@ -59,6 +105,21 @@ Routine ShootWeb::arm() {
 
 void ShootWeb::OnDestroy() {
     if (instance.get() == this) instance.reset();
+}
+
+void ShootWeb::readRecord() {
+    if (!_PlayerSO) return;
+    if (_PlayerSO->_TutorialLevel <= kLastTutorialLevel) _DistantRay = settings.tutorialReach;
+    if (_PlayerSO->_Level % kBigPoolEvery == kBigPoolLevel) _CountPool = settings.bigPoolCount;
+}
+
+void ShootWeb::Tap(Vec2 screenPoint) {
+    // Before play starts (the start screen holds the web) a tap throws nothing at all.
+    if (!_Shot && _IntSub == 0 && !ShootActivReset) return;
+    if (_PlayerSO && _PlayerSO->_Shooting == 1)
+        RayShoot(screenPoint);
+    else
+        RayShootOld(screenPoint);
 }
 
 // ---- creation ----------------------------------------------------------------------------
@@ -98,6 +159,36 @@ void ShootWeb::buildPool() {
     if (!_SpherRBPool[0]) log::warning("ShootWeb: _LooseBallTemplate gives no ball with a Rigidbody");
 }
 
+void ShootWeb::collectSkins() {
+    for (GameObject* o : scene().findAllWithTag("BallWeb")) {
+        _Balls.push_back(o);
+        if (MeshRenderer* r = o->getComponentInChildren<MeshRenderer>(true)) _MaterialsBall.push_back(r);
+    }
+    for (GameObject* o : scene().findAllWithTag("Rope"))
+        if (LineRenderer* l = o->getComponentInChildren<LineRenderer>(true)) _MatRope.push_back(l);
+}
+
+void ShootWeb::RefreshBall() {
+    if (!_PlayerSO) return;
+    const auto& items = _PlayerSO->_BallWebSO;
+    int i = _PlayerSO->_ActivBall;
+    if (i < 0 || i >= static_cast<int>(items.size()) || !items[i]) return;
+    for (Ref<MeshRenderer>& r : _MaterialsBall) {
+        if (!r) continue;
+        if (items[i]->_mesh) r->mesh = items[i]->_mesh;
+        if (items[i]->_Material) r->setSharedMaterial(items[i]->_Material);
+    }
+}
+
+void ShootWeb::RefreshRope() {
+    if (!_PlayerSO) return;
+    const auto& items = _PlayerSO->_RopeWebSO;
+    int i = _PlayerSO->_ActiveRope;
+    if (i < 0 || i >= static_cast<int>(items.size()) || !items[i] || !items[i]->_Material) return;
+    for (Ref<LineRenderer>& l : _MatRope)
+        if (l) l->material = items[i]->_Material;
+}
+
 // ---- shared shot steps -------------------------------------------------------------------
 
 bool ShootWeb::tapCast(Vec2 screenPoint, Ray& ray) {
@@ -119,7 +210,7 @@ ShootWeb::Strike ShootWeb::strikeOf(const RaycastHit& hit, Vec3 direction) const
     s.point = hit.point;
     s.normal = hit.normal;
     s.direction = direction;
-    if (hit.collider) s.tag = hit.collider->gameObject().tag();
+    if (hit.collider) s.kind = strikeKindOf(hit.collider->gameObject().tag());
     return s;
 }
 
@@ -150,6 +241,22 @@ void ShootWeb::leanGun(Vec3 target) {
     engine().tweens().punch(
         gun, [&t] { return t.localPosition(); }, [&t](Vec3 p) { t.setLocalPosition(p); },
         Vec3{0, 0, -settings.recoilDepth}, settings.recoilTime);
+}
+
+void ShootWeb::countHeadShot() {
+    if (_PlayerSO) ++_PlayerSO->_MissHead;
+    if (GameManager* gm = GameManager::instance.get()) ++gm->_IntHeadShot;
+}
+
+void ShootWeb::playSound(bool withHaptic, bool bulk) {
+    SoundFX* fx = _SoundFX.get();
+    if (!fx && GameManager::instance) fx = GameManager::instance->_SoundFX.get();
+    if (!fx) return;
+    const SoundFX::Clip& clip = bulk ? fx->_AC_Bulk : fx->_AC_Shoot;
+    if (withHaptic)
+        fx->SoundFX_Void(clip);
+    else
+        fx->SoundEffct(clip);
 }
 
 void ShootWeb::headShot(GameObject& head) {
@@ -267,7 +374,7 @@ void ShootWeb::fireFirstEnd(const Strike& s) {
     _JoinOrderGO = s.collider;
     _GraplPoint = s.point;
     _PrevOBJ = s.body;
-    firstTag_ = s.tag;
+    firstKind_ = s.kind;
     _IntSub = 1;
     _IntShootPool = wrapSlot(_IntShootPool);
     int slot = _IntShootPool;
@@ -295,7 +402,7 @@ void ShootWeb::firstEndLanded(Strike s, int slot) {
         }
     playSound(true, true);
     if (ParticleSystem* fx = _WebFX.get()) fx->play(_ShootPool[slot]._Spher[0]->transform().position());
-    if (s.tag == "Energy" && s.body)
+    if (s.kind == StrikeKind::EnemyPart && s.body)
         s.body->addForce(s.direction * settings.firstEndImpulse, ForceMode::Impulse);
     loadNextBall(settings.loadedScale);
     _Shot = true;
@@ -304,8 +411,7 @@ void ShootWeb::firstEndLanded(Strike s, int slot) {
 
 void ShootWeb::fireSecondEnd(const Strike& s) {
     ShootActivReset = true;
-    std::string B = s.tag;
-    std::string A = _PrevOBJ ? _PrevOBJ->gameObject().tag() : firstTag_;
+    StrikeKind A = firstKindAtBinding(), B = s.kind;
     if (GameObject* wall = _WallBoom.get()) breakWall(*wall);
     _WallBoom.reset();
     int slot = _IntShootPool;
@@ -320,7 +426,7 @@ void ShootWeb::fireSecondEnd(const Strike& s) {
     ball.transform().setPosition(anchor0.transform().position());
     ball.transform().setLocalScale(Vec3::one());
     float d = (s.point - anchor0.transform().position()).length();
-    bindTwoTap(slot, A, B, d, s);
+    bindTwoTap(slot, A, B, s);
     flyBall(ball, anchor1, d * settings.flightPerMetre, Ease::OutQuad, [this, slot, A, B, d, s] {
         Ref<ShootWeb> self = this;
         engine().tweens().delayedCall(&gameObject(), settings.completionDelay, [self, slot, A, B, d, s] {
@@ -420,13 +526,13 @@ bool ShootWeb::searchRay(const Strike& first, Ray& ray) {
     auto sign = [](float v) { return v < 0 ? -1.0f : 1.0f; };
     Random& random = engine().random();
     Vec3 dir;
-    if (first.tag == "Dinamic") {
+    if (first.kind == StrikeKind::LooseProp) {
         dir = {sign(-p.x) * random.range(0.2f, 1.0f), 0.01f, 0};
-    } else if (first.tag == "Finish") {
+    } else if (first.kind == StrikeKind::Finish) {
         dir = Vec3::up();
     } else {
         dir = {-p.x * random.range(0.2f, 1.0f), -sign(p.y - 3.2f), 0};
-        if (first.tag == "Static")
+        if (first.kind == StrikeKind::Wall)
             if (PhysicsWorld* physics = engine().service<PhysicsWorld>())
                 for (Collider* c : physics->overlapSphere(p, settings.energyScanRadius))
                     if (c->gameObject().compareTag("Energy")) {
@@ -477,10 +583,10 @@ void ShootWeb::oneTapSecondEnd(const Strike& second, int slot) {
     ball.transform().setLocalScale(Vec3::one());
     float d = (second.point - anchor0.transform().position()).length();
     float flight =
-        std::clamp(d * engine().clock().deltaTime() + pull.flightExtra, pull.minFlight, pull.maxFlight);
+        std::clamp(d * engine().clock().deltaTime() + rope.flightExtra, rope.minFlight, rope.maxFlight);
     bindOneTap(slot, second);
     flyBall(ball, anchor1, flight, Ease::Linear,
-            [this, slot, second, d] { completeOneTap(slot, second.tag, d, second.point); });
+            [this, slot, second, d] { completeOneTap(slot, second.kind, d, second.point); });
 }
 
 // ---- calls into props, pickups and the boss ---------------------------------------------

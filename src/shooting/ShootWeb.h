@@ -4,9 +4,9 @@
 // anchor one end of a rope to the struck body. Two pipelines, chosen per tap by
 // PlayerSo._Shooting: RayShootOld (two taps, one per end) and RayShoot (one tap; the second
 // anchor is found by a second cast). When both ends hold, a spring on one anchor yanks the
-// bound bodies together and a routine per rope keeps the spring's target and the line current
-// (ShootRope.cpp). Every anchor, ball, line and loose ball is made once at level start and
-// reused; a shot only adds and removes joints.
+// bound bodies together by the rules of RopePull, and a routine per rope keeps the spring's
+// target and the line current (ShootWebRope.cpp). Every anchor, ball, line and loose ball is made
+// once at level start and reused; a shot only adds and removes joints.
 //
 // Shot states (_Shot, _IntSub, ShootActivReset):
 //   ready for a first end       true  0  false
@@ -15,14 +15,10 @@
 //   anchor search               false 1  true    (one-tap)
 //   second ball in flight       false 1  true
 // A tap while _Shot is false only throws a loose ball.
-// Files that use colliders (ShootWeb.cpp, ShootRope.cpp) and the one that uses the player
-// record, the hub and mesh renderers (ShootWebScene.cpp) stay apart: Collider.h and Mesh.h both
-// define Bounds, so no file may include both.
 #pragma once
 
 #include <array>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "core/PopUp.h"
@@ -34,12 +30,14 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/UiText.h"
+#include "shooting/RopePull.h"
 #include "shooting/RopeWave.h"
 #include "shooting/ShootPool.h"
 
 namespace snap {
 
 class Collider;
+class Input;
 class MeshRenderer;
 class SoundFX;
 struct PlayerSo;
@@ -64,27 +62,24 @@ struct ShootWebSettings {
     Vec3 farAway{0, 0, -1000};  // where pooled objects wait
 };
 
-// The pull's spring values and impulse clamps (two-tap completion) and the one-tap spring.
-struct RopePullSettings {
-    float spring = 18, damper = 1, maxDistance = 0.01f;
-    float hostageSpring = 80;
-    float pairMaxDistance = 0.5f, pairSpring = 35, pairMassScale = 2;
-    float pairK = 10, pairMin = 6, pairMax = 8;
-    float staticSpring = 25, toStaticK = 15, toStaticMin = 9, fromStaticMin = 9, staticMax = 15;
-    float looseSpring = 35, looseK = 1, looseMin = 9, looseMax = 15;
-    float plainImpulse = 8;
-    float oneTapSpring = 30, oneTapLooseDivisor = 80;
+// The second ball's flight in the one-tap pipeline, and the ropes once the newest takes the
+// animation.
+struct RopeSettings {
     float minFlight = 0.1f, maxFlight = 1.1f, flightExtra = 0.02f;
-    // Older ropes once the newest takes the animation.
     float heldSpring = 15, heldDamper = 1, heldMassScale = 1;
-    float settledWave = 0.005f;
+    float settledWave = 0.005f;  // an older rope goes straight once a newer one waves more than this
 };
 
 // The body at the top of a chain of bodies: an enemy's pelvis for any of its parts, a lone body
 // itself.
 const Rigidbody& rigTop(const Rigidbody& body);
 
-class ShootWeb : public Component {
+// Where the press that the tap surface is hearing went down. A press with no pointer event
+// behind it (a scripted click) is taken where the pointer last was.
+Vec2 pressPoint(const Input& input);
+
+// Its RopeWave draws the newest rope: each rope's routine takes the drawing over when it binds.
+class ShootWeb : public Component, public RopeWave {
   public:
     static Ref<ShootWeb> instance;
 
@@ -127,20 +122,10 @@ class ShootWeb : public Component {
     Ref<SoundFX> _SoundFX;
     ShootWebSettings settings;
 
-    // Rope drawing (ShootRope.cpp).
-    Ref<LineRenderer> m_lineRenderer;
-    int percision = 40;
-    float straightenLineSpeed = 5;
-    RopeCurve ropeAnimationCurve;
+    // Rope drawing: the wave shapes each new rope picks from.
     std::vector<RopeCurve> RopeAnimArr;
-    float StartWaveSize = 2;
-    float waveSize = 0;
-    RopeCurve ropeProgressionCurve{{0, 0}, {0.25f, 1}};
-    float ropeProgressionSpeed = 1;
-    float moveTime = 0;
-    bool strightLine = true;
-    Ref<GameObject> _Start, _End;
-    RopePullSettings pull;
+    RopePull pull;
+    RopeSettings rope;
 
     static void reflect(Fields<ShootWeb>& f);
     void Awake() override;
@@ -161,9 +146,6 @@ class ShootWeb : public Component {
     // routine drops the spring on its next frame.
     void Release(ShootPool& slot);
 
-    void StartRope();
-    void DrawRope();
-
   private:
     struct Strike {  // what a cast struck, held by handle while a ball flies
         Ref<Collider> collider;
@@ -171,7 +153,7 @@ class ShootWeb : public Component {
         Vec3 point;
         Vec3 normal;
         Vec3 direction;  // of the ray that struck it
-        std::string tag;
+        StrikeKind kind = StrikeKind::Other;
     };
 
     void readRecord();
@@ -204,20 +186,21 @@ class ShootWeb : public Component {
     std::optional<RaycastHit> searchCast(PhysicsWorld& physics, const Ray& ray, const Rigidbody* first);
     void oneTapSecondEnd(const Strike& second, int slot);
 
-    // Part of the rope (ShootRope.cpp).
-    void bindTwoTap(int slot, const std::string& A, const std::string& B, float d, const Strike& second);
-    void completeTwoTap(int slot, std::string firstTag, std::string secondTag, float d, Strike second);
-    void applyPull(SpringJoint* spring, const std::string& A, const std::string& B, float d, Vec3 dir,
-                   Rigidbody* first, Rigidbody* second);
+    // The rope's binding, pull, routine and release (ShootWebRope.cpp).
+    StrikeKind firstKindAtBinding() const;
+    void bindTwoTap(int slot, StrikeKind A, StrikeKind B, const Strike& second);
+    void completeTwoTap(int slot, StrikeKind A, StrikeKind B, float d, const Strike& second);
+    void applyPull(SpringJoint* spring, const PullRule& rule, float d, Vec3 dir, Rigidbody* first,
+                   Rigidbody* second);
     void bindOneTap(int slot, const Strike& second);
-    void completeOneTap(int slot, std::string secondTag, float d, Vec3 secondPoint);
+    void completeOneTap(int slot, StrikeKind B, float d, Vec3 secondPoint);
     void finishRope();
     Routine DrawRopeCor(Ref<SpringJoint> _Joint_act, bool _StaticBool, ShootPool _SP);
     void removeSlot(int slot);
     void dropAnchorJoints(const ShootPool& slot);
     Vec3 parkPoint() const;
 
-    // Calls into props, pickups and the boss, which live elsewhere.
+    // Calls into props, pickups and the boss.
     void collectKey(GameObject& key, Vec3 point);
     void breakWall(GameObject& wall);
     void explodeBarrel(GameObject& object);
@@ -226,7 +209,7 @@ class ShootWeb : public Component {
     void failHostage(GameObject& object);
     void resetMultiKill();
 
-    std::string firstTag_;  // tag struck by the first end (for a first end without a body)
+    StrikeKind firstKind_ = StrikeKind::Other;  // what the first end struck (one without a body)
     Routine arm();
 };
 

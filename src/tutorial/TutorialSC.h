@@ -9,8 +9,7 @@
 //
 // Steps (_Count): 0 waits for the first tap, 1 for the second, 2 and later change nothing.
 // The shooter's _Shot stays false until the run starts, so the start taps bind no rope.
-// The player's movement and its stop checker are reached through two hooks (startMovement,
-// startEnemies); bindPlayerCalls() gives them their scene targets.
+// The player's movement and its stop checker are the hub's (GameManager._MovingPlayer).
 // Tutorial levels (_TutorialLevel 0 to 2) run a guided script instead (TutorialSCSteps.cpp):
 // their set-up, 0.05 s after the first frame, finds the level's markers by name; each tap is
 // then cast from the camera (a 0.35 m sphere, DistantRay long, against the level's mask,
@@ -18,7 +17,6 @@
 // tag the current step names (_NameTutorial1). The shooter fires on the same taps as usual.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,19 +109,12 @@ class TutorialSC : public Component {
     StartScreenSettings settings;
     TutorialStepSettings steps;
 
-    // The player's course movement (starting it twice is harmless) and its stop checker's
-    // activation of the enemies ahead.
-    std::function<void()> startMovement;
-    std::function<void()> startEnemies;
-    // Knocks out the enemy that owns this part (tutorial level 1's enemy after the wall tap).
-    std::function<void(GameObject& part)> knockOut;
-
     static void reflect(Fields<TutorialSC>& f);
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-    // A press on the tap surface (at the pointer's position).
+    // A press on the tap surface, where it went down.
     void Tap();
     // A press at these screen pixels.
     void TapAt(Vec2 screenPoint);
@@ -142,8 +133,6 @@ class TutorialSC : public Component {
     void Blink(GameObject* marker);
     void Pulse(GameObject* marker, float size);
     void HideMarker(GameObject* marker, float duration, Ease ease = Ease::Linear);
-    // Whether the tutorial scripts are set up and take taps.
-    bool tutorialReady() const { return tutorialReady_; }
 
   private:
     void SetUp();
@@ -168,7 +157,12 @@ class TutorialSC : public Component {
     void showPlayButtons();
     void secondTap(const PlayerSo& p);
     void startRun();
-    void bindPlayerCalls();
+    // The player's course movement (starting it twice is harmless) and its stop checker's
+    // activation of the enemies ahead.
+    static void startMovement();
+    static void startEnemies();
+    // Knocks out the enemy that owns this part (tutorial level 1's enemy after the wall tap).
+    static void knockOut(GameObject& part);
     void listenToSurface();
     void hide(GameObject* GO, float duration, Ease ease, float delay = 0);
     void show(GameObject* GO);
@@ -176,7 +170,7 @@ class TutorialSC : public Component {
     static PlayerSo* record();
 
     Ease leanEase_ = Ease::InBack;
-    bool tutorialReady_ = false;
+    bool tutorialReady_ = false;  // the guided level is set up and its script takes taps
 };
 
 }  // namespace snap

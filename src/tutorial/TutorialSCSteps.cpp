@@ -1,6 +1,5 @@
-// The three guided levels: their set-ups, the tap test every step shares, the steps, and the
-// marker helpers (blink, pulse, hide). Kept apart from the hub (TutorialSCScene.cpp) because
-// the tap test needs Collider.h, and Collider.h and Mesh.h both define Bounds.
+// TutorialSC's three guided levels: their set-ups, the tap test every step shares, the steps,
+// and the marker helpers (blink, pulse, hide).
 #include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -255,7 +254,7 @@ void TutorialSC::tutorial1Step() {
             }
             HideMarker(_AimWall.get(), s.markerHide);
             ReArmTriggers();
-            if (startMovement) startMovement();
+            startMovement();
             if (GameObject* hand = _FinishHand.get()) {
                 tweenScale(hand->transform(), s.finishHandScale, s.finishHandShow);
                 sweep(hand, s);
@@ -285,7 +284,7 @@ void TutorialSC::tutorial1Step() {
 // The enemy goes down on time whatever the rope did meanwhile.
 Routine TutorialSC::KnockOutLater(Ref<GameObject> part) {
     co_await waitSeconds(steps.knockOutDelay);
-    if (part && knockOut) knockOut(*part);
+    if (part) knockOut(*part);
 }
 
 void TutorialSC::tutorial2Step() {
@@ -301,7 +300,7 @@ void TutorialSC::tutorial2Step() {
     } else {
         HideMarker(_AimBotton.get(), s.markerHide, Ease::InBack);
         ReArmTriggers();
-        if (startMovement) startMovement();
+        startMovement();
     }
 }
 

@@ -89,6 +89,31 @@ TEST_F(ShooterInGame, AHeadshotOnACourseEnemyIsCountedOnce) {
     EXPECT_EQ(GameManager::instance->_IntHeadShot, 1);
 }
 
+// Another pointer event in the press's frame, the same finger moving on or a second finger
+// coming down elsewhere, leaves the shot aimed where the press went down.
+TEST_F(ShooterInGame, AShotAimsWhereItsPressWentDown) {
+    constexpr Vec2 kSky{15, 300};
+    struct Case {
+        const char* what;
+        PointerEvent after;
+    };
+    for (Case c : {Case{"a move", {PointerEvent::Phase::Move, kSky, 0}},
+                   Case{"a second finger", {PointerEvent::Phase::Down, kSky, 1}}}) {
+        SCOPED_TRACE(c.what);
+        play(0);
+        GameObject* head = enemyHead();
+        ASSERT_TRUE(head);
+        Vec2 at = screenOf(*head);
+        input->pushPointer({PointerEvent::Phase::Down, at, 0});
+        input->pushPointer(c.after);
+        engine->frame(1 / 60.0f);
+        input->pushPointer({PointerEvent::Phase::Up, kSky, 0});
+        input->pushPointer({PointerEvent::Phase::Up, kSky, 1});
+        engine->frame(1 / 60.0f);
+        EXPECT_EQ(head->name(), "NotHead") << "the press struck the head";
+    }
+}
+
 TEST_F(ShooterInGame, ButtonsOverTheSurfaceFireNoShot) {
     play(0);
     GameObject* cancel = engine->scene().find("Canvas/CancelButton");

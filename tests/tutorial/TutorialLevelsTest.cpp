@@ -4,7 +4,9 @@
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
+#include "enemies/EnemySC.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Content.h"
@@ -26,7 +28,8 @@ class TutorialLevels : public snap::test::GameSessionTest {
         record->_Shooting = 0;
         engine->loadSceneNow(1);
         seconds(0.3);
-        ASSERT_TRUE(screen().tutorialReady());
+        ASSERT_TRUE(screen()._Hand_Botton || screen()._AimEnemy || screen()._AimBomb)
+            << "the guided level found its markers";
     }
     void tapScreen(Vec2 at) {
         input->pushPointer({PointerEvent::Phase::Down, at});
@@ -98,26 +101,37 @@ TEST_F(TutorialLevels, LevelTwoRopesTheBombToTheEnemyThenWalksToTheFinish) {
     EXPECT_TRUE(waitForFinish(25));
 }
 
+// The step reads the press's own point, also when the finger moves on within the same frame.
+TEST_F(TutorialLevels, AStepTakesThePressWhereItWentDown) {
+    play(1);
+    constexpr Vec2 kSky{15, 300};
+    input->pushPointer({PointerEvent::Phase::Down, onScreen(part("Head").transform().position())});
+    input->pushPointer({PointerEvent::Phase::Move, kSky});
+    engine->frame(1 / 60.0f);
+    input->pushPointer({PointerEvent::Phase::Up, kSky});
+    engine->frame(1 / 60.0f);
+    EXPECT_EQ(screen()._Count, 1);
+}
+
 // The enemy goes down 0.7 s after the wall tap, also when the rope is cancelled and the player
-// keeps tapping meanwhile.
+// keeps tapping meanwhile. It is held in place, so that no rope or blow takes it down first.
 TEST_F(TutorialLevels, LevelOneKnocksTheEnemyOutOnTimeAfterTheWallTap) {
     play(1);
-    std::vector<GameObject*> knocked;
-    screen().knockOut = [&](GameObject& part) { knocked.push_back(&part); };
     GameObject* head = &part("Head");  // a headshot renames it
+    EnemySC* enemy = head->getComponentInParent<EnemySC>();
+    ASSERT_TRUE(enemy);
     tapAt(head->transform().position());
     tap("_Wall1");
     ASSERT_EQ(screen()._Count, 2);
+    for (Rigidbody* body : enemy->gameObject().getComponentsInChildren<Rigidbody>(true))
+        body->setIsKinematic(true);
     ShootWeb::instance->Reset();
     tapScreen({15, 300});
     tap("_Wall1");
     seconds(0.55);
-    EXPECT_TRUE(knocked.empty());
+    EXPECT_FALSE(enemy->_BoolDoolarWas);
     seconds(0.2);
-    ASSERT_EQ(knocked.size(), 1u);
-    EXPECT_EQ(knocked[0], head);
-    seconds(2);
-    EXPECT_EQ(knocked.size(), 1u);
+    EXPECT_TRUE(enemy->_BoolDoolarWas) << "burst into dollars";
 }
 
 // Off-target taps: the sky, the wall before the enemy, a target of a later step.

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
+#include "enemies/EnemySC.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Content.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "publisher/BrennoxSDK.h"
 #include "publisher/PublisherLog.h"
+#include "shooting/MovingPlayer.h"
 #include "shooting/ShootWeb.h"
 #include "support/GameFixture.h"
 #include "tutorial/TutorialSC.h"
@@ -24,16 +26,11 @@ constexpr Vec2 kSky{15, 300};  // beside the level bar: no button, no body
 
 class StartScreen : public snap::test::GameSessionTest {
   protected:
-    int moves = 0, wakes = 0;
-
     void play(int level, int levelProgress, int tutorialLevel = 3) {
         record->_TutorialLevel = tutorialLevel;
         record->_Level = level;
         record->_LevelProgress = levelProgress;
         engine->loadSceneNow(1);
-        moves = wakes = 0;
-        screen().startMovement = [this] { ++moves; };
-        screen().startEnemies = [this] { ++wakes; };
         seconds(0.2);  // the surface takes taps from 0.1 s on
     }
     void tap(Vec2 at = kSky) {
@@ -44,6 +41,12 @@ class StartScreen : public snap::test::GameSessionTest {
     }
     TutorialSC& screen() { return *TutorialSC::instance; }
     ShootWeb& web() { return *ShootWeb::instance; }
+    bool running() { return GameManager::instance->_MovingPlayer->_StartBool; }
+    int enemiesAwake() {
+        int n = 0;
+        for (EnemySC* e : engine->scene().findObjectsOfType<EnemySC>()) n += e->_BoolCor ? 1 : 0;
+        return n;
+    }
     size_t calls(const std::string& name) { return BrennoxSDK::instance->calls().named(name).size(); }
     float scaleOf(const char* path) {
         GameObject* o = engine->scene().find(path);
@@ -92,12 +95,13 @@ TEST_F(StartScreen, TheRunStartsOnTheFirstOrTheSecondTapByLevelAndWeb) {
         if (c.autoShoot) record->_Shooting = 1;
         EXPECT_FALSE(web()._Shot) << "no rope before the run starts";
         EXPECT_EQ(scaleOf("Canvas/ShopButton"), 1);
+        EXPECT_EQ(enemiesAwake(), 0);
 
         tap();
         seconds(0.7);
-        EXPECT_EQ(moves > 0, c.startTap == 1);
+        EXPECT_EQ(running(), c.startTap == 1);
         EXPECT_EQ(web()._Shot, c.startTap == 1);
-        EXPECT_EQ(wakes, 2) << "the first tap wakes the first stop's enemies";
+        EXPECT_GT(enemiesAwake(), 0) << "the first tap wakes the first stop's enemies";
         for (const char* gone : {"Canvas/ShopButton", "Canvas/MissionButton", "Canvas/DailyButton",
                                  "Canvas/LevelBar", "Canvas/TapPlay", "Canvas/Hint0", "Canvas/Hint1"})
             EXPECT_EQ(scaleOf(gone), 0) << gone;
@@ -108,15 +112,15 @@ TEST_F(StartScreen, TheRunStartsOnTheFirstOrTheSecondTapByLevelAndWeb) {
 
         tap();
         seconds(0.5);
-        EXPECT_GT(moves, 0);
+        EXPECT_TRUE(running());
         EXPECT_TRUE(web()._Shot);
         EXPECT_EQ(scaleOf("Canvas/Hint2"), 0);
         EXPECT_EQ(scaleOf("Canvas/Hint3"), 0);
         EXPECT_EQ(screen()._Count, 2);
-        int after = moves;
+        int ball = web()._SpherInt;
         tap();
-        EXPECT_EQ(moves, after) << "later taps belong to the shooter alone";
-        EXPECT_EQ(wakes, 2);
+        EXPECT_EQ(screen()._Count, 2);
+        EXPECT_NE(web()._SpherInt, ball) << "later taps belong to the shooter alone";
     }
 }
 
@@ -166,7 +170,7 @@ TEST_F(StartScreen, MenuButtonsTakeTheirTapsWithoutStartingTheLevel) {
     }
     EXPECT_FALSE(screen()._event);
     EXPECT_EQ(screen()._Count, 0);
-    EXPECT_EQ(moves, 0);
+    EXPECT_FALSE(running());
     seconds(0.5);
     EXPECT_EQ(scaleOf("Canvas/ShopButton"), 1) << "the punch settles back";
 }
@@ -179,9 +183,9 @@ TEST_F(StartScreen, ClickingThePromptByNameStartsTheLevelLikeATap) {
     UiSystem& ui = *engine->service<UiSystem>();
     EXPECT_TRUE(ui.click(*prompt));
     EXPECT_TRUE(screen()._event);
-    EXPECT_EQ(moves, 0);
+    EXPECT_FALSE(running());
     EXPECT_TRUE(ui.click(*prompt));
-    EXPECT_EQ(moves, 1);
+    EXPECT_TRUE(running());
     EXPECT_TRUE(web()._Shot);
 }
 

@@ -1,13 +1,12 @@
 // The rope half of ShootWeb: binding the spring when the second end is fired, the pull when the
-// rope completes, the routine that keeps each rope's spring target and line current, the
-// waving draw of the newest rope, and cancelling and releasing ropes.
+// rope completes, the routine that keeps each rope's spring target and line current and hands
+// the waving draw to the newest rope, and cancelling and releasing ropes.
 #include <algorithm>
 
 #include "engine/base/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Tween.h"
 #include "shooting/ShootWeb.h"
 
 namespace snap {
@@ -23,10 +22,6 @@ const Rigidbody& rigTop(const Rigidbody& body) {
 }
 
 namespace {
-
-bool isStaticOrEnergy(const std::string& tag) {
-    return tag == "Static" || tag == "Energy";
-}
 
 // The object an enemy's parts hang under: above the topmost ancestor that has a body.
 const Transform* bodyOwner(const Rigidbody* body) {
@@ -47,10 +42,14 @@ void push(Rigidbody* body, Vec3 impulse) {
 
 // ---- binding and the pull ----------------------------------------------------------------
 
-void ShootWeb::bindTwoTap(int slot, const std::string& A, const std::string& B, float, const Strike& second) {
-    // The spring sits on the second end's anchor unless that end is on a wall or an enemy part
-    // while the first is not on a wall; its target follows the other end.
-    bool onFirst = isStaticOrEnergy(B) && A != "Static";
+// A first end's body may be retagged while the second end is aimed (a knocked-out enemy's
+// parts are): the rope binds what it is by then.
+StrikeKind ShootWeb::firstKindAtBinding() const {
+    return _PrevOBJ ? strikeKindOf(_PrevOBJ->gameObject().tag()) : firstKind_;
+}
+
+void ShootWeb::bindTwoTap(int slot, StrikeKind A, StrikeKind B, const Strike& second) {
+    bool onFirst = pull.twoTapRule(A, B).springOn == RopeEnd::First;
     ShootPool& p = _ShootPool[slot];
     SpringJoint* spring = p._Spher[onFirst ? 0 : 1]->addComponent<SpringJoint>();
     _Joint = spring;
@@ -62,15 +61,15 @@ void ShootWeb::bindTwoTap(int slot, const std::string& A, const std::string& B, 
     p._RigidB2 = _JoinOrderGO ? _JoinOrderGO->attachedRigidbody() : nullptr;
 }
 
-void ShootWeb::completeTwoTap(int slot, std::string A, std::string B, float d, Strike second) {
+void ShootWeb::completeTwoTap(int slot, StrikeKind A, StrikeKind B, float d, const Strike& second) {
     ShootPool& p = _ShootPool[slot];
     playSound(true, true);
     if (ParticleSystem* fx = _WebFX.get()) fx->play(p._Spher[1]->transform().position());
     SpringJoint* spring = p._Spring.get();
     if (spring) {
-        spring->setSpring(pull.spring);
-        spring->setDamper(pull.damper);
-        spring->setMaxDistance(pull.maxDistance);
+        spring->setSpring(pull.settleSpring);
+        spring->setDamper(pull.settleDamper);
+        spring->setMaxDistance(pull.settleMaxDistance);
     }
     GameObject* secondObject = second.collider ? &second.collider->gameObject() : nullptr;
     GameObject* firstObject = _PrevOBJ ? &_PrevOBJ->gameObject() : nullptr;
@@ -83,74 +82,46 @@ void ShootWeb::completeTwoTap(int slot, std::string A, std::string B, float d, S
         _BossHand = false;
         if (GameObject* boss = _BossActual.get()) damageBoss(*boss);
     }
-    if (A == "Barrel" || B == "Barrel") {
+    if (RopePull::setsOffBarrels(A, B)) {
         if (secondObject) explodeBarrel(*secondObject);
         if (firstObject) explodeBarrel(*firstObject);
     }
-    if (B == "Hostage" || A == "Hostage") {
+    if (std::optional<RopeEnd> end = RopePull::hostageEnd(A, B)) {
         if (spring) spring->setSpring(pull.hostageSpring);
-        GameObject* hostage = B == "Hostage" ? secondObject : firstObject;
+        GameObject* hostage = *end == RopeEnd::Second ? secondObject : firstObject;
         if (hostage) failHostage(*hostage);
     }
     Vec3 dir = (p._Spher[1]->transform().position() - p._Spher[0]->transform().position()).normalized();
-    applyPull(spring, A, B, d, dir, _PrevOBJ.get(), second.body.get());
+    bool sameRig = bodyOwner(_PrevOBJ.get()) == bodyOwner(second.body.get());
+    const PullRule& rule = pull.twoTapRule(A, B, sameRig);
+    applyPull(spring, rule, d, dir, _PrevOBJ.get(), second.body.get());
     if (spring) {
         spring->setAutoConfigureConnectedAnchor(false);
-        bool plain = !isStaticOrEnergy(A) && !isStaticOrEnergy(B);
-        spring->setConnectedAnchor(plain ? _GraplPoint : second.point);
+        spring->setConnectedAnchor(rule.targetAtFirstHit ? _GraplPoint : second.point);
     }
     finishRope();
 }
 
-// The yank, by the first matching row: what each end is on decides the spring and which body
-// is thrown (the first toward the second end, the second toward the first).
-void ShootWeb::applyPull(SpringJoint* spring, const std::string& A, const std::string& B, float d, Vec3 dir,
-                         Rigidbody* first, Rigidbody* second) {
-    const RopePullSettings& c = pull;
-    auto setSpring = [spring](float k) {
-        if (spring) spring->setSpring(k);
-    };
-    float m1 = massOf(first), m2 = massOf(second);
-    if (A == "Energy" && B == "Energy") {
-        if (bodyOwner(first) == bodyOwner(second)) {
-            setSpring(0);
-            if (spring) spring->setDamper(0);
-            return;
+// The first body is thrown toward the second end and the second toward the first.
+void ShootWeb::applyPull(SpringJoint* spring, const PullRule& rule, float d, Vec3 dir, Rigidbody* first,
+                         Rigidbody* second) {
+    if (spring) {
+        if (rule.spring) spring->setSpring(*rule.spring);
+        if (rule.damper) spring->setDamper(*rule.damper);
+        if (rule.maxDistance) spring->setMaxDistance(*rule.maxDistance);
+        if (rule.massScale) {
+            spring->setMassScale(*rule.massScale);
+            spring->setConnectedMassScale(*rule.massScale);
         }
-        if (spring) {
-            spring->setMaxDistance(c.pairMaxDistance);
-            spring->setMassScale(c.pairMassScale);
-            spring->setConnectedMassScale(c.pairMassScale);
-        }
-        setSpring(c.pairSpring);
-        float k = std::clamp(c.pairK / (d * m2), c.pairMin, c.pairMax);
-        push(second, -dir * k);
-        push(first, dir * k);
-    } else if (B == "Energy" && A == "Static") {
-        setSpring(c.staticSpring);
-        push(second, -dir * std::clamp(c.toStaticK / (d * m2), c.toStaticMin, c.staticMax));
-    } else if (A == "Energy" && B == "Static") {
-        setSpring(c.staticSpring);
-        push(first, dir * std::clamp(c.toStaticK / (d * m1), c.fromStaticMin, c.staticMax));
-    } else if (B == "Energy") {
-        setSpring(c.looseSpring);
-        push(first, dir * std::clamp(c.looseK / (d * m1), c.looseMin, c.looseMax));
-    } else if (A == "Energy") {
-        setSpring(c.looseSpring);
-        push(second, -dir * std::clamp(c.looseK / (d * m2), c.looseMin, c.looseMax));
-    } else if (A == "Static" || B == "Static") {
-        setSpring(c.looseSpring);
-        push(first, dir * std::clamp(c.looseK / (d * m1), c.looseMin, c.looseMax));
-    } else {
-        push(second, -dir * c.plainImpulse);
-        push(first, dir * c.plainImpulse);
     }
+    float m1 = massOf(first), m2 = massOf(second);
+    if (rule.second) push(second, -dir * rule.second->size(d, m1, m2));
+    if (rule.first) push(first, dir * rule.first->size(d, m1, m2));
 }
 
-// One routine per rope here too: its spring always follows the other end (the spring sits on
-// anchor 0 exactly when the found end is on a wall).
+// One routine per rope here too: its spring always follows the other end.
 void ShootWeb::bindOneTap(int slot, const Strike& second) {
-    bool onFirst = second.tag == "Static";
+    bool onFirst = pull.oneTapRule(second.kind).springOn == RopeEnd::First;
     ShootPool& p = _ShootPool[slot];
     SpringJoint* spring = p._Spher[onFirst ? 0 : 1]->addComponent<SpringJoint>();
     _Joint = spring;
@@ -161,15 +132,15 @@ void ShootWeb::bindOneTap(int slot, const Strike& second) {
     _LineCor[slot] = startRoutine(DrawRopeCor(spring, onFirst, p));
 }
 
-void ShootWeb::completeOneTap(int slot, std::string B, float d, Vec3 secondPoint) {
+void ShootWeb::completeOneTap(int slot, StrikeKind B, float d, Vec3 secondPoint) {
     ShootPool& p = _ShootPool[slot];
     if (SpringJoint* spring = p._Spring.get()) {
         spring->setSpring(pull.oneTapSpring);
         if (ParticleSystem* fx = _WebFX.get()) fx->play(p._Spher[1]->transform().position());
         spring->setAutoConfigureConnectedAnchor(false);
-        bool held = isStaticOrEnergy(B);
+        bool held = pull.oneTapRule(B).held;
         spring->setConnectedAnchor(held ? secondPoint : _GraplPoint);
-        spring->setMaxDistance(held ? pull.maxDistance : d / pull.oneTapLooseDivisor);
+        spring->setMaxDistance(held ? pull.settleMaxDistance : d / pull.oneTapSlackDivisor);
     }
     finishRope();
 }
@@ -203,23 +174,24 @@ Routine ShootWeb::DrawRopeCor(Ref<SpringJoint> _Joint_act, bool _StaticBool, Sho
         if (_SP._Spring) scene().destroy(_SP._Spring.get());
         if (_Joint_act) scene().destroy(_Joint_act.get());
     };
-    while (line && one && two && (m_lineRenderer.get() == line.get() || waveSize <= pull.settledWave)) {
+    while (line && one && two && (m_lineRenderer.get() == line.get() || waveSize <= rope.settledWave)) {
         if (!line->visible()) {  // released while it still waved
             release();
             co_return;
         }
         if (SpringJoint* s = _Joint_act.get()) s->setConnectedAnchor(one->transform().position());
-        DrawRope();
-        moveTime += engine().clock().deltaTime();
+        float dt = engine().clock().deltaTime();
+        DrawRope(dt);
+        moveTime += dt;
         co_await nextFrame();
     }
     if (!line || !one || !two) co_return;
     if (m_lineRenderer && m_lineRenderer->visible())
         if (SpringJoint* s = _Joint_act.get()) {
             s->setMinDistance(0);
-            s->setSpring(pull.heldSpring);
-            s->setDamper(pull.heldDamper);
-            s->setMassScale(pull.heldMassScale);
+            s->setSpring(rope.heldSpring);
+            s->setDamper(rope.heldDamper);
+            s->setMassScale(rope.heldMassScale);
         }
     line->setPositionCount(2);
     while (true) {
@@ -233,31 +205,6 @@ Routine ShootWeb::DrawRopeCor(Ref<SpringJoint> _Joint_act, bool _StaticBool, Sho
         line->setPosition(1, two->transform().position());
         co_await nextFrame();
     }
-}
-
-void ShootWeb::StartRope() {
-    moveTime = 0;
-    LineRenderer* line = m_lineRenderer.get();
-    if (line && _Start) RopeWave::collapse(*line, percision, _Start->transform().position());
-    waveSize = StartWaveSize;
-    strightLine = true;
-    if (line) line->setVisible(true);
-}
-
-void ShootWeb::DrawRope() {
-    LineRenderer* line = m_lineRenderer.get();
-    if (!line || !_Start || !_End) return;
-    Vec3 start = _Start->transform().position(), end = _End->transform().position();
-    if (waveSize <= 0) {
-        waveSize = 0;
-        RopeWave::drawStraight(*line, start, end);
-        return;
-    }
-    constexpr float kFlattenRate = 0.05f;  // wave lost per second per unit of straightenLineSpeed
-    waveSize -= engine().clock().deltaTime() * straightenLineSpeed * kFlattenRate;
-    RopeWave::drawWaves(
-        *line, start, end,
-        {percision, &ropeAnimationCurve, waveSize, &ropeProgressionCurve, ropeProgressionSpeed, moveTime});
 }
 
 // ---- cancel and release ------------------------------------------------------------------
