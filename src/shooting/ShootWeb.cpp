@@ -15,7 +15,6 @@
 #include "engine/base/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Input.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
@@ -44,15 +43,6 @@ Vec3 muzzleOr(const Ref<GameObject>& muzzle, Vec3 fallback) {
     return muzzle ? muzzle->transform().position() : fallback;
 }
 }  // namespace
-
-// The UI system marks each Down it takes before it presses the control and reaches the frame's
-// events in order, so the press being heard is the latest Down taken so far.
-Vec2 pressPoint(const Input& input) {
-    const std::vector<PointerEvent>& events = input.pointerEvents();
-    for (auto e = events.rbegin(); e != events.rend(); ++e)
-        if (e->phase == PointerEvent::Phase::Down && e->takenByUi) return e->position;
-    return input.pointerPosition();
-}
 
 Ref<ShootWeb> ShootWeb::instance;
 
@@ -88,9 +78,7 @@ void ShootWeb::Awake() {
     RefreshBall();
     RefreshRope();
     if (Button* surface = getComponent<Button>()) {
-        surface->addOnPress([this] {
-            if (Input* input = engine().service<Input>()) Tap(pressPoint(*input));
-        });
+        surface->addOnPress([this, surface] { Tap(surface->pressPosition()); });
     }
 }
 

@@ -37,7 +37,6 @@
 namespace snap {
 
 class Collider;
-class Input;
 class MeshRenderer;
 class SoundFX;
 struct PlayerSo;
@@ -73,10 +72,6 @@ struct RopeSettings {
 // The body at the top of a chain of bodies: an enemy's pelvis for any of its parts, a lone body
 // itself.
 const Rigidbody& rigTop(const Rigidbody& body);
-
-// Where the press that the tap surface is hearing went down. A press with no pointer event
-// behind it (a scripted click) is taken where the pointer last was.
-Vec2 pressPoint(const Input& input);
 
 // Its RopeWave draws the newest rope: each rope's routine takes the drawing over when it binds.
 class ShootWeb : public Component, public RopeWave {

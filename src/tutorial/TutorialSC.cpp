@@ -135,7 +135,7 @@ void TutorialSC::knockOut(GameObject& part) {
 // in its Awake) runs first, so a start tap meets the shooter before the run arms it.
 void TutorialSC::listenToSurface() {
     if (Button* surface = getComponent<Button>()) {
-        surface->addOnPress([this] { Tap(); });
+        surface->addOnPress([this, surface] { TapAt(surface->pressPosition()); });
     } else {
         log::error("TutorialSC on '" + gameObject().path() +
                    "' has no Button beside it: the start screen hears no taps");
@@ -239,9 +239,10 @@ void TutorialSC::setUpTutorialLevel(const PlayerSo& p) {
 
 // ---- taps --------------------------------------------------------------------------------
 
+// A tap with no press behind it (the prompt pressed by name) lands where the pointer last was.
 void TutorialSC::Tap() {
     Input* input = engine().service<Input>();
-    TapAt(input ? pressPoint(*input) : Vec2{});
+    TapAt(input ? input->pointerPosition() : Vec2{});
 }
 
 void TutorialSC::TapAt(Vec2 screenPoint) {

@@ -114,9 +114,9 @@ class TutorialSC : public Component {
     void Start() override;
     void OnDestroy() override;
 
-    // A press on the tap surface, where it went down.
+    // A tap with no press behind it (the prompt pressed by name): where the pointer last was.
     void Tap();
-    // A press at these screen pixels.
+    // A press at these screen pixels (the tap surface's presses, where each went down).
     void TapAt(Vec2 screenPoint);
     // Grows GO in, then punches it for ever.
     void ScaleGO(GameObject* GO);

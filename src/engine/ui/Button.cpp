@@ -23,8 +23,9 @@ Color Button::tint() const {
     return pressed_ ? pressedColor : normalColor;
 }
 
-void Button::press() {
+void Button::press(Vec2 at) {
     pressed_ = true;
+    pressPosition_ = at;
     if (punchOnPress) {
         // Finish the last punch first so repeated taps do not creep the scale.
         punchTween_.kill(true);

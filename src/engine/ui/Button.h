@@ -51,11 +51,14 @@ class Button : public Component {
     }
 
     bool pressed() const { return pressed_; }
+    // Screen pixels where the press that fires onPress went down (the latest press, read from an
+    // onPress action); a scripted click has no pointer event and is taken where the pointer was.
+    Vec2 pressPosition() const { return pressPosition_; }
     // The multiplier the button's own image is drawn with.
     Color tint() const;
 
-    // Called by the UI system (and by UiSystem::click for scripted taps).
-    void press();
+    // Called by the UI system (and by UiSystem::click for scripted taps) with where it went down.
+    void press(Vec2 at = {});
     // clicked=false: the pointer came up elsewhere.
     void release(bool clicked);
 
@@ -65,6 +68,7 @@ class Button : public Component {
     void OnDisable() override { pressed_ = false; }
 
   private:
+    Vec2 pressPosition_;
     bool pressed_ = false;
     Tween punchTween_;
 };

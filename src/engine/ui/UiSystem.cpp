@@ -180,7 +180,7 @@ void UiSystem::pointerDown(Engine& engine, PointerEvent& ev) {
     Component* c = controlFor(*hit->object);
     if (!c) return;
     pressedBy_[ev.pointerId] = c;
-    if (auto* b = dynamic_cast<Button*>(c)) b->press();
+    if (auto* b = dynamic_cast<Button*>(c)) b->press(ev.position);
     if (auto* s = dynamic_cast<UiSlider*>(c)) drag(engine, *s, ev.position);
 }
 
@@ -232,7 +232,8 @@ bool UiSystem::click(GameObject& object) {
     if (!object.activeInHierarchy()) return false;
     Component* c = controlFor(object);
     if (auto* b = dynamic_cast<Button*>(c)) {
-        b->press();
+        const Input* input = object.scene().engine().service<Input>();
+        b->press(input ? input->pointerPosition() : Vec2{});
         b->release(true);
         return true;
     }
