@@ -2,7 +2,7 @@
 # initialisers, which a static archive would drop, so the folders are object libraries and every
 # executable takes all their objects (snap_link_everything).
 #
-#   snap_library(<name> <folder;folder...> [PUBLIC deps...] [PRIVATE deps...])
+#   snap_library(<name> <folder;folder...> [EXCLUDE files...] [PUBLIC deps...] [PRIVATE deps...])
 #
 # Every folder's headers are reached from src/ ("engine/scene/Engine.h"); a dependency listed
 # PRIVATE (the third-party library the folder wraps) is seen by that folder alone.
@@ -20,13 +20,15 @@ function(snap_precompile target)
 endfunction()
 
 function(snap_library name folders)
-  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;PUBLIC;PRIVATE" ${ARGN})
   set(sources "")
   foreach(folder IN LISTS folders)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
-  list(FILTER sources EXCLUDE REGEX "/src/app/main\\.cpp$")
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${file})
+  endforeach()
   add_library(${name} OBJECT ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} snapline_warnings)

@@ -104,8 +104,7 @@ Json FieldTraits<LayerMask>::dump(LayerMask m) {
     return m.bits;
 }
 const FieldKind& FieldTraits<LayerMask>::kind() {
-    static const ValueKind<LayerMask> k;
-    return k;
+    return valueKind<LayerMask>();
 }
 
 JointDrive FieldTraits<JointDrive>::parse(const Json& j, LoadContext& c) {
@@ -131,8 +130,7 @@ Json FieldTraits<JointDrive>::dump(const JointDrive& d) {
                 {"maximumForce", d.maximumForce}};
 }
 const FieldKind& FieldTraits<JointDrive>::kind() {
-    static const ValueKind<JointDrive> k;
-    return k;
+    return valueKind<JointDrive>();
 }
 
 // ---- Settings ----

@@ -56,8 +56,7 @@ Json FieldTraits<int>::dump(int v) {
     return v;
 }
 const FieldKind& FieldTraits<int>::kind() {
-    static const ValueKind<int> k;
-    return k;
+    return valueKind<int>();
 }
 
 float FieldTraits<float>::parse(const Json& j, LoadContext& c) {
@@ -68,8 +67,7 @@ Json FieldTraits<float>::dump(float v) {
     return v;
 }
 const FieldKind& FieldTraits<float>::kind() {
-    static const ValueKind<float> k;
-    return k;
+    return valueKind<float>();
 }
 
 bool FieldTraits<bool>::parse(const Json& j, LoadContext& c) {
@@ -80,8 +78,7 @@ Json FieldTraits<bool>::dump(bool v) {
     return v;
 }
 const FieldKind& FieldTraits<bool>::kind() {
-    static const ValueKind<bool> k;
-    return k;
+    return valueKind<bool>();
 }
 
 std::string FieldTraits<std::string>::parse(const Json& j, LoadContext& c) {
@@ -92,8 +89,7 @@ Json FieldTraits<std::string>::dump(const std::string& v) {
     return v;
 }
 const FieldKind& FieldTraits<std::string>::kind() {
-    static const ValueKind<std::string> k;
-    return k;
+    return valueKind<std::string>();
 }
 
 Vec2 FieldTraits<Vec2>::parse(const Json& j, LoadContext& c) {
@@ -105,8 +101,7 @@ Json FieldTraits<Vec2>::dump(Vec2 v) {
     return Json::array({v.x, v.y});
 }
 const FieldKind& FieldTraits<Vec2>::kind() {
-    static const ValueKind<Vec2> k;
-    return k;
+    return valueKind<Vec2>();
 }
 
 Vec3 FieldTraits<Vec3>::parse(const Json& j, LoadContext& c) {
@@ -118,8 +113,7 @@ Json FieldTraits<Vec3>::dump(Vec3 v) {
     return Json::array({v.x, v.y, v.z});
 }
 const FieldKind& FieldTraits<Vec3>::kind() {
-    static const ValueKind<Vec3> k;
-    return k;
+    return valueKind<Vec3>();
 }
 
 Quat FieldTraits<Quat>::parse(const Json& j, LoadContext& c) {
@@ -131,8 +125,7 @@ Json FieldTraits<Quat>::dump(Quat q) {
     return FieldTraits<Vec3>::dump(q.eulerAngles());
 }
 const FieldKind& FieldTraits<Quat>::kind() {
-    static const ValueKind<Quat> k;
-    return k;
+    return valueKind<Quat>();
 }
 
 Color FieldTraits<Color>::parse(const Json& j, LoadContext& c) {
@@ -157,8 +150,7 @@ Json FieldTraits<Color>::dump(Color v) {
     return Json::array({v.r, v.g, v.b, v.a});
 }
 const FieldKind& FieldTraits<Color>::kind() {
-    static const ValueKind<Color> k;
-    return k;
+    return valueKind<Color>();
 }
 
 EnumKind::EnumKind(Names names, long long (*get)(const void*), void (*set)(void*, long long))
@@ -274,8 +266,7 @@ Json FieldTraits<TemplateRef>::dump(const TemplateRef& t) {
     return t.path.empty() ? Json() : Json(t.path);
 }
 const FieldKind& FieldTraits<TemplateRef>::kind() {
-    static const ValueKind<TemplateRef> k;
-    return k;
+    return valueKind<TemplateRef>();
 }
 
 const Template* TemplateRef::get() const {

@@ -1,10 +1,7 @@
 // The field kind of a plain value, read whole by FieldTraits<T>::parse and written back by
 // FieldTraits<T>::dump. Include it only in the .cpp that defines FieldTraits<T>::kind():
 //
-//   const FieldKind& FieldTraits<LayerMask>::kind() {
-//       static const ValueKind<LayerMask> k;
-//       return k;
-//   }
+//   const FieldKind& FieldTraits<LayerMask>::kind() { return valueKind<LayerMask>(); }
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -25,5 +22,12 @@ class ValueKind final : public FieldKind {
         return FieldTraits<T>::dump(*static_cast<const T*>(member));
     }
 };
+
+// The one instance of T's kind, shared by every field of type T.
+template <class T>
+const FieldKind& valueKind() {
+    static const ValueKind<T> k;
+    return k;
+}
 
 }  // namespace snap
