@@ -22,6 +22,7 @@
 #include "engine/scene/Tween.h"
 #include "engine/ui/Button.h"
 #include "settings/SoundFX.h"
+#include "shooting/MovingPlayer.h"
 
 namespace snap {
 
@@ -78,7 +79,9 @@ void ShootWeb::Awake() {
     RefreshBall();
     RefreshRope();
     if (Button* surface = getComponent<Button>()) {
-        surface->addOnPress([this, surface] { Tap(surface->pressPosition()); });
+        surface->addOnPress([this, surface] {
+            if (!tapsVetted) Tap(surface->pressPosition());
+        });
     }
 }
 
@@ -104,6 +107,7 @@ void ShootWeb::readRecord() {
 void ShootWeb::Tap(Vec2 screenPoint) {
     // Before play starts (the start screen holds the web) a tap throws nothing at all.
     if (!_Shot && _IntSub == 0 && !ShootActivReset) return;
+    if (onOwnFigure(screenPoint)) return;
     if (_PlayerSO && _PlayerSO->_Shooting == 1)
         RayShoot(screenPoint);
     else
@@ -189,6 +193,20 @@ bool ShootWeb::tapCast(Vec2 screenPoint, Ray& ray) {
                    : std::nullopt;
     _Hit = hit.value_or(RaycastHit{});
     return hit.has_value();
+}
+
+bool ShootWeb::onOwnFigure(Vec2 screenPoint) {
+    GameManager* gm = GameManager::instance.get();
+    MovingPlayer* player = gm ? gm->_MovingPlayer.get() : nullptr;
+    if (!_Camera) _Camera = Camera::main();
+    PhysicsWorld* physics = engine().service<PhysicsWorld>();
+    if (!player || !_Camera || !physics) return false;
+    GameObject& figure = player->gameObject();
+    Ray ray = _Camera->screenPointToRay(screenPoint);
+    auto onFigure = physics->raycast(ray, _DistantRay, LayerMask::only(figure.layer()));
+    if (!onFigure || !onFigure->collider || &onFigure->collider->gameObject() != &figure) return false;
+    auto beyond = physics->sphereCast(ray.origin, settings.tapRadius, ray.direction, _DistantRay, _Layer);
+    return !beyond || beyond->distance > onFigure->distance;
 }
 
 ShootWeb::Strike ShootWeb::strikeOf(const RaycastHit& hit, Vec3 direction) const {

@@ -14,7 +14,11 @@
 //   waiting for the second end  true  1  false   (two-tap)
 //   anchor search               false 1  true    (one-tap)
 //   second ball in flight       false 1  true
-// A tap while _Shot is false only throws a loose ball.
+// A tap while _Shot is false only throws a loose ball. A tap on the player's own figure fires
+// nothing: the figure is not in the cast's mask, and the cast would reach the floor behind it.
+// While a guided tutorial step runs (tapsVetted), the surface's presses do not fire by
+// themselves: the tutorial's controller hands on, through Tap, only those that strike its step's
+// target while the shooter is ready (readyToFire).
 #pragma once
 
 #include <array>
@@ -115,6 +119,9 @@ class ShootWeb : public Component, public RopeWave {
     Ref<Collider> _JoinOrderGO;
     Vec3 GunZ_Float;
     Ref<SoundFX> _SoundFX;
+    // Set by the guided tutorial while one of its steps waits for its target: presses on the
+    // surface then reach Tap only through the tutorial's controller.
+    bool tapsVetted = false;
     ShootWebSettings settings;
 
     // Rope drawing: the wave shapes each new rope picks from.
@@ -129,6 +136,11 @@ class ShootWeb : public Component, public RopeWave {
 
     // A press on the tap surface at these screen pixels.
     void Tap(Vec2 screenPoint);
+    // A tap now would fire a rope end: no ball is in flight and play holds the web no more.
+    bool readyToFire() const { return _Shot && !_ShootPool.empty(); }
+    // The ray through this screen point meets the player's own figure before anything the shot
+    // could strike.
+    bool onOwnFigure(Vec2 screenPoint);
     void RayShootOld(Vec2 screenPoint);
     void RayShoot(Vec2 screenPoint);
     void RefreshBall();

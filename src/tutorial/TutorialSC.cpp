@@ -91,7 +91,11 @@ void TutorialSC::reflect(Fields<TutorialSC>& f) {
         .add("_MainTut1", &TutorialSC::_MainTut1)
         .add("_BG_Hole", &TutorialSC::_BG_Hole)
         .add("_BGRaycast", &TutorialSC::_BGRaycast)
-        .add("_BGRacastTop", &TutorialSC::_BGRacastTop);
+        .add("_BGRacastTop", &TutorialSC::_BGRacastTop)
+        .add("_StepCaption", &TutorialSC::_StepCaption)
+        .add("StepCaptions0", &TutorialSC::StepCaptions0)
+        .add("StepCaptions1", &TutorialSC::StepCaptions1)
+        .add("StepCaptions2", &TutorialSC::StepCaptions2);
 }
 
 void TutorialSC::Awake() {
@@ -163,13 +167,20 @@ void TutorialSC::show(GameObject* GO) {
 }
 
 void TutorialSC::ScaleGO(GameObject* GO) {
+    pulseIn(GO, 0);
+}
+
+void TutorialSC::pulseIn(GameObject* GO, float delay) {
     if (!GO) return;
     Ref<GameObject> target = GO;
     float pulse = settings.pulseScale - 1;
     float time = settings.pulseTime, wait = settings.pulseDelay;
-    tweenScale(GO->transform(), Vec3::one(), settings.showTime).ease(Ease::OutCubic).onComplete([=] {
-        if (target) tweenPunchScale(target->transform(), Vec3::one() * pulse, time).delay(wait).loops(-1);
-    });
+    tweenScale(GO->transform(), Vec3::one(), settings.showTime)
+        .ease(Ease::OutCubic)
+        .delay(delay)
+        .onComplete([=] {
+            if (target) tweenPunchScale(target->transform(), Vec3::one() * pulse, time).delay(wait).loops(-1);
+        });
 }
 
 // ---- set-up ------------------------------------------------------------------------------
@@ -205,9 +216,20 @@ void TutorialSC::setUpScreen(const PlayerSo& p) {
     }
     for (GameObject* hidden : {_CancelBut.get(), _TapPlay.get(), _RestartButt.get()})
         if (hidden) hidden->transform().setLocalScale(Vec3::zero());
+    if (UiText* caption = _StepCaption.get()) caption->transform().setLocalScale(Vec3::zero());
     if (bonusLevel() && _TapPlay)
         if (UiText* prompt = _TapPlay->getComponentInChildren<UiText>(true)) prompt->text = kBonusPrompt;
-    if (tutorial) hide(_ForceBtn.get(), 0, Ease::Linear);
+    if (tutorial) hideMenuForTutorial();
+}
+
+// A guided level shows only what its steps need: no shop, missions, daily or auto-shoot button.
+void TutorialSC::hideMenuForTutorial() {
+    for (GameObject* menu : {ShopButton.get(), _MissionBut.get(), _DR_Btn.get(), _ForceBtn.get()}) {
+        if (!menu) continue;
+        engine().tweens().killTweens(menu);
+        menu->transform().setLocalScale(Vec3::zero());
+    }
+    if (GameObject* panel = _BG_Mission.get()) panel->setActive(false);
 }
 
 void TutorialSC::setUpNormalLevel(const PlayerSo& p) {
@@ -235,6 +257,7 @@ void TutorialSC::setUpTutorialLevel(const PlayerSo& p) {
             break;
     }
     tutorialReady_ = true;
+    startRoutine(Watch());
 }
 
 // ---- taps --------------------------------------------------------------------------------
@@ -257,6 +280,8 @@ void TutorialSC::TapAt(Vec2 screenPoint) {
         firstTap(*p);
     else if (_Count == 1)
         secondTap(*p);
+    else if (_Count == 2 && playHintsUp_)
+        lastHintTap();
 }
 
 void TutorialSC::reportLevelStart() {
@@ -315,17 +340,19 @@ void TutorialSC::hideStartHints(const PlayerSo& p) {
     for (GameObject* h : {hint(0), hint(1)})
         if (h) tweenScale(h->transform(), Vec3::zero(), settings.quickHideTime).ease(leanEase_);
     bool oneTap = p._Shooting != 0;
-    if (p._LevelProgress > settings.lastStartLevel || oneTap) {
-        startRun();
-        if (oneTap && p._LevelProgress <= settings.lastStartLevel) {
-            if (GameObject* missions = _MissionBut.get())
-                tweenScale(missions->transform(), Vec3::zero(), settings.menuHideTime).ease(Ease::InCubic);
-            if (GameObject* panel = _BG_Mission.get()) panel->setActive(false);
-        }
+    startRun();
+    if (p._LevelProgress > settings.lastStartLevel) return;
+    if (oneTap) {
+        if (GameObject* missions = _MissionBut.get())
+            tweenScale(missions->transform(), Vec3::zero(), settings.menuHideTime).ease(Ease::InCubic);
+        if (GameObject* panel = _BG_Mission.get()) panel->setActive(false);
         return;
     }
-    ScaleGO(hint(2));
-    ScaleGO(hint(3));
+    // The taps fire from now on: the hints for the enemy and the wall come in once the start
+    // hints have left, and go after the two taps they ask for.
+    pulseIn(hint(2), settings.quickHideTime);
+    pulseIn(hint(3), settings.quickHideTime);
+    playHintsUp_ = true;
 }
 
 void TutorialSC::showPlayButtons() {
@@ -336,13 +363,15 @@ void TutorialSC::showPlayButtons() {
     if (SaveLoadSystem* save = SaveLoadSystem::instance.get()) save->Save();
 }
 
-void TutorialSC::secondTap(const PlayerSo& p) {
-    if (p._Shooting == 0) {
-        hide(hint(2), settings.quickHideTime, leanEase_);
-        hide(hint(3), settings.quickHideTime, leanEase_);
-        startRun();
-    }
+void TutorialSC::secondTap(const PlayerSo&) {
     _Count = 2;
+}
+
+void TutorialSC::lastHintTap() {
+    hide(hint(2), settings.quickHideTime, leanEase_);
+    hide(hint(3), settings.quickHideTime, leanEase_);
+    playHintsUp_ = false;
+    _Count = 3;
 }
 
 void TutorialSC::startRun() {

@@ -3,18 +3,24 @@
 // screen out: the pulsing tap-to-play prompt (or, on the first levels, the first pair of hints),
 // the menu buttons, and the in-play buttons hidden until play. The first tap of the scene
 // reports the level start, clears the menu, re-arms the trigger volumes, wakes the enemies of
-// the first stop, saves the record and, unless the level still teaches, starts the run; the
-// first levels (_LevelProgress up to 3, two-tap web) show a second pair of hints and start the
-// run on the second tap. From then on taps belong to the shooter alone.
+// the first stop, saves the record and starts the run; the first levels (_LevelProgress up to 3,
+// two-tap web) then show a second pair of hints, for the taps that now fire. Taps belong to the
+// shooter from then on.
 //
-// Steps (_Count): 0 waits for the first tap, 1 for the second, 2 and later change nothing.
-// The shooter's _Shot stays false until the run starts, so the start taps bind no rope.
+// Steps (_Count): 0 waits for the first tap, which starts the run; on the first levels the
+// hints that follow ask for an enemy and a wall, and go after the next two taps, which fire.
+// The shooter's _Shot stays false until the run starts, so the start tap binds no rope.
 // The player's movement and its stop checker are the hub's (GameManager._MovingPlayer).
 // Tutorial levels (_TutorialLevel 0 to 2) run a guided script instead (TutorialSCSteps.cpp):
 // their set-up, 0.05 s after the first frame, finds the level's markers by name; each tap is
 // then cast from the camera (a 0.35 m sphere, DistantRay long, against the level's mask,
 // trigger volumes included) and advances the script only when it strikes a collider with the
-// tag the current step names (_NameTutorial1). The shooter fires on the same taps as usual.
+// tag the current step names (_NameTutorial1). While a step waits for its target the shooter
+// fires only on the taps the controller hands it: those that strike the target while no ball
+// flies; a stray tap fires nothing and moves nothing on. Each step names its target in a caption
+// placed away from it. A watch restarts the level when a step cannot go on (its target gone,
+// fallen off the course or out of reach of the tap) or when nothing moves on for a long time.
+// The start screen's menu buttons stay away on these levels.
 #pragma once
 
 #include <string>
@@ -31,6 +37,7 @@ namespace snap {
 
 class BoxCollider;
 class UiImage;
+class UiText;
 struct PlayerSo;
 
 // Durations and sizes of the start screen's tweens.
@@ -73,6 +80,16 @@ struct TutorialStepSettings {
     Vec3 aimBombOffset{0, -0.3f, -1};
     Vec3 aimEnemyTargetOffset{0, 0.5f, -1};
     float aimBottomScale = 0.3170813f;
+    // The step caption: grows in, and sits in the lower band of the screen unless the target
+    // is there (then in the upper band). Heights are fractions of the screen from the top.
+    float captionShow = 0.35f, captionHide = 0.25f;
+    float captionLow = 0.9f, captionHigh = 0.2f, captionClearance = 0.12f;
+    // The watch over a guided level: how often it looks; how long a target may be gone or fallen
+    // (below fallenBelow) or, while the player stands, out of reach of the tap before the level
+    // starts again; how long a step may wait at most; and, once the lesson is over, how long the
+    // player may make no headway (walk no further, win no level) before it starts again.
+    float watchEvery = 0.25f, goneGrace = 1.5f, unreachableGrace = 6, fallenBelow = -2;
+    float stepLimit = 90, headwayLimit = 30, headwayStep = 0.5f;
     // Layers the scripts move targets to (Player 8, Trigger 15, Ground 10 in the layer table).
     // Which of them a level's cast reaches is its mask's business: levels 0 and 1 reach 8 and
     // not 15; level 2 reaches enemy parts and props, so moving the enemy's body volume to 8
@@ -101,6 +118,9 @@ class TutorialSC : public Component {
     std::vector<Ref<BoxCollider>> ObjTriger;
     Ref<GameObject> _MainTut1;
     Ref<UiImage> _BG_Hole, _BGRaycast, _BGRacastTop;
+    // The guided levels' step caption and its texts, one per step of tutorial level 0, 1 and 2.
+    Ref<UiText> _StepCaption;
+    std::vector<std::string> StepCaptions0, StepCaptions1, StepCaptions2;
     RaycastHit _Hit;  // run time: the last tutorial tap's hit
     // Run time, found by name when a tutorial level sets up.
     Ref<GameObject> _Hand_Botton, _HandTop;
@@ -129,6 +149,10 @@ class TutorialSC : public Component {
     void Tutorial3_void();
     Routine Tutor();
     Routine Tutor3();
+    // A guided step waits for its target: the shooter fires only on the taps that strike it.
+    bool guidedStepLive() const { return guided_; }
+    // The object the current guided step points at (null once the lesson is over).
+    GameObject* stepTarget() const { return stepTarget_.get(); }
     // Marker helpers: alpha 0..0.8 ping-pong through _Color; scale ping-pong to size; hide.
     void Blink(GameObject* marker);
     void Pulse(GameObject* marker, float size);
@@ -142,6 +166,21 @@ class TutorialSC : public Component {
     void setUpTutorialLevel(const PlayerSo& p);
     void tutorialTap(int level, Vec2 screenPoint);
     bool tapMatches(Vec2 screenPoint, LayerMask mask);
+    LayerMask tutorialMask() const;
+    // Each step names its target and its caption; the last step ends the lesson.
+    void beginStep(GameObject* target);
+    void endLesson();
+    void showCaption();
+    void hideMenuForTutorial();
+    // The watch (see the class comment) and what it looks at.
+    Routine Watch();
+    bool targetGone() const;
+    bool targetUnreachable();
+    bool playerStands() const;
+    bool levelWon() const;
+    void restartTutorial();
+    // Level 0's dimming hole and top hand stay over the post wherever it goes.
+    Routine FollowPost();
     void tutorial0Step();
     void tutorial1Step();
     void tutorial2Step();
@@ -156,6 +195,8 @@ class TutorialSC : public Component {
     void hideStartHints(const PlayerSo& p);
     void showPlayButtons();
     void secondTap(const PlayerSo& p);
+    void lastHintTap();
+    void pulseIn(GameObject* GO, float delay);
     void startRun();
     // The player's course movement (starting it twice is harmless) and its stop checker's
     // activation of the enemies ahead.
@@ -171,6 +212,13 @@ class TutorialSC : public Component {
 
     Ease leanEase_ = Ease::InBack;
     bool tutorialReady_ = false;  // the guided level is set up and its script takes taps
+    bool guided_ = false;         // a guided step waits for its target
+    bool restarting_ = false;
+    bool playHintsUp_ = false;  // the first levels' enemy and wall hints wait for their taps
+    Ref<GameObject> stepTarget_;
+    Ref<GameObject> _Crate, _Post;   // level 0's targets
+    Ref<GameObject> tutorialEnemy_;  // level 1's first target (the enemy's body volume)
+    float stepStartedAt_ = 0;
 };
 
 }  // namespace snap

@@ -1,5 +1,6 @@
 // TutorialSC's three guided levels: their set-ups, the tap test every step shares, the steps,
 // and the marker helpers (blink, pulse, hide).
+#include "core/GameManager.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -9,7 +10,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "finish/FinishSC.h"
+#include "shooting/MovingPlayer.h"
+#include "shooting/ShootWeb.h"
 #include "tutorial/TutorialSC.h"
 
 namespace snap {
@@ -18,6 +25,30 @@ namespace {
 
 SpriteRenderer* spriteOf(GameObject* marker) {
     return marker ? marker->getComponentInChildren<SpriteRenderer>(true) : nullptr;
+}
+
+ShootWeb* shooter() {
+    GameManager* gm = GameManager::instance.get();
+    return gm && gm->_ShootSC ? gm->_ShootSC.get() : ShootWeb::instance.get();
+}
+
+MovingPlayer* player() {
+    GameManager* gm = GameManager::instance.get();
+    return gm ? gm->_MovingPlayer.get() : nullptr;
+}
+
+// The collider of a step's target that the step's tap test looks for: the target's own or a
+// part's, carrying the step's tag on a layer the test reaches.
+Collider* tappablePart(GameObject* target, const std::string& tag, LayerMask mask) {
+    if (!target || !target->activeInHierarchy()) return nullptr;
+    for (Collider* c : target->getComponentsInChildren<Collider>())
+        if (c->isActiveAndEnabled() && c->gameObject().tag() == tag && mask.contains(c->gameObject().layer()))
+            return c;
+    return nullptr;
+}
+
+bool onScreen(Vec3 p, Vec2 screen) {
+    return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y;
 }
 
 }  // namespace
@@ -111,9 +142,13 @@ void TutorialSC::Tutorial1_void() {
     _HandTop = findMarker("Hand_Top");
     if (_HandTop) _HandTop->transform().setLocalScale(Vec3::zero());
     sweep(_Hand_Botton.get(), steps);
-    // Until the first target is struck only the lower screen takes taps.
-    if (_BGRacastTop) _BGRacastTop->raycastTarget = true;
-    if (_BGRaycast) _BGRaycast->raycastTarget = false;
+    _Crate = findMarker("_Crate");
+    _Post = findMarker("_Post");
+    // The step's tap test decides which taps count, wherever its target is on screen: the
+    // screen's halves take every tap.
+    for (UiImage* half : {_BGRacastTop.get(), _BGRaycast.get()})
+        if (half) half->raycastTarget = false;
+    beginStep(_Crate.get());
 }
 
 void TutorialSC::Tutorial2_void() {
@@ -132,6 +167,8 @@ void TutorialSC::Tutorial2_void() {
     Pulse(_AimEnemy.get(), steps.aimEnemyScale * steps.aimEnemyGrow);
     HideMarker(_AimWall.get(), 0);
     startRoutine(Tutor());
+    tutorialEnemy_ = scene().findWithTag("Tutorial");
+    beginStep(tutorialEnemy_.get());
 }
 
 void TutorialSC::Tutorial3_void() {
@@ -146,6 +183,7 @@ void TutorialSC::Tutorial3_void() {
     Blink(_AimBomb.get());
     Pulse(_AimBomb.get(), steps.aimBombScale * steps.aimBombGrow);
     Blink(_AimBotton.get());
+    beginStep(_BombTarget.get());
 }
 
 // Markers ride on their targets every frame for the rest of the scene.
@@ -182,9 +220,24 @@ bool TutorialSC::tapMatches(Vec2 screenPoint, LayerMask mask) {
     return hit->collider->gameObject().tag() == _NameTutorial1;
 }
 
+LayerMask TutorialSC::tutorialMask() const {
+    PlayerSo* p = record();
+    int level = p ? p->_TutorialLevel : 0;
+    return level == 0 ? _Layer : level == 1 ? _Layer2 : _Layer3;
+}
+
+// While a step waits for its target, the shooter fires only on a tap that strikes the target
+// and only when it can fire at once: a stray tap, or one while a ball flies, neither fires nor
+// moves the step on. Once the lesson is over the shooter takes its taps by itself.
 void TutorialSC::tutorialTap(int level, Vec2 screenPoint) {
-    const LayerMask& mask = level == 0 ? _Layer : level == 1 ? _Layer2 : _Layer3;
-    if (!tapMatches(screenPoint, mask)) return;
+    bool matches = tapMatches(screenPoint, tutorialMask());
+    ShootWeb* web = shooter();
+    if (guided_ && web) {
+        if (!matches || !web->readyToFire()) return;
+        web->Tap(screenPoint);
+    } else if (!matches) {
+        return;
+    }
     if (level == 0)
         tutorial0Step();
     else if (level == 1)
@@ -215,12 +268,13 @@ void TutorialSC::tutorial0Step() {
         HideMarker(_Hand_Botton.get(), s.bottomHandHide, Ease::InBack);
         _Count = 1;
         _NameTutorial1 = "Static";
+        beginStep(_Post.get());
+        startRoutine(FollowPost());
     } else {
         fadeOverlay(0, s.holeHideTime, Ease::OutBack);
         HideMarker(_HandTop.get(), s.holeHideTime, Ease::InBack);
-        // The lesson is over: the whole screen takes taps again, so a rope that missed can be
-        // shot anew.
-        if (_BGRaycast) _BGRaycast->raycastTarget = false;
+        // The lesson is over: every tap fires again, so a rope that missed can be shot anew.
+        endLesson();
     }
 }
 
@@ -246,6 +300,7 @@ void TutorialSC::tutorial1Step() {
                     });
             }
             _Count = 1;
+            beginStep(_Wall1.get());
             break;
         case 1:
             if (_Wall1) {
@@ -262,6 +317,7 @@ void TutorialSC::tutorial1Step() {
             _Count = 2;
             _NameTutorial1 = "Finish";
             startRoutine(KnockOutLater(TargetHead));
+            beginStep(findMarker("_FinishTarget"));
             break;
         case 2:
             HideMarker(_FinishHand.get(), s.markerHide);
@@ -273,10 +329,12 @@ void TutorialSC::tutorial1Step() {
             if (_TopBlock) _TopBlock->setLayer(s.layerReachable);
             moveTaggedToLayer("Finish", s.layerOut);
             _Count = 3;
+            beginStep(_TopBlock.get());
             break;
         default:
             HideMarker(_FinishAimTop.get(), s.markerHide, Ease::InBack);
             moveTaggedToLayer("Finish", s.layerReachable);
+            endLesson();
             break;
     }
 }
@@ -297,10 +355,171 @@ void TutorialSC::tutorial2Step() {
         if (_BombTarget) _BombTarget->setLayer(s.layerGround);
         _Count = 1;
         _NameTutorial1 = "Energy";
+        beginStep(_EnemyTarget.get());
     } else {
         HideMarker(_AimBotton.get(), s.markerHide, Ease::InBack);
         ReArmTriggers();
         startMovement();
+        endLesson();
+    }
+}
+
+}  // namespace snap
+
+namespace snap {
+
+// ---- the lesson: steps, captions and the watch ---------------------------------------------
+
+void TutorialSC::beginStep(GameObject* target) {
+    guided_ = true;
+    stepTarget_ = target;
+    stepStartedAt_ = engine().clock().time();
+    if (ShootWeb* web = shooter()) web->tapsVetted = true;
+    showCaption();
+}
+
+void TutorialSC::endLesson() {
+    if (!guided_) return;
+    guided_ = false;
+    stepTarget_.reset();
+    if (ShootWeb* web = shooter()) web->tapsVetted = false;
+    if (UiText* caption = _StepCaption.get())
+        HideMarker(&caption->gameObject(), steps.captionHide, Ease::InBack);
+}
+
+// The caption names the step's target in the lower band of the screen, or in the upper band
+// when the target itself is low.
+void TutorialSC::showCaption() {
+    UiText* caption = _StepCaption.get();
+    PlayerSo* p = record();
+    if (!caption || !p) return;
+    const std::vector<std::string>& texts = p->_TutorialLevel == 0   ? StepCaptions0
+                                            : p->_TutorialLevel == 1 ? StepCaptions1
+                                                                     : StepCaptions2;
+    GameObject& o = caption->gameObject();
+    if (_Count < 0 || _Count >= static_cast<int>(texts.size())) {
+        HideMarker(&o, 0);
+        return;
+    }
+    caption->text = texts[_Count];
+    float band = steps.captionLow;
+    Camera* camera = Camera::main();
+    Collider* part = tappablePart(stepTarget_.get(), _NameTutorial1, tutorialMask());
+    if (camera && part) {
+        Vec2 screen = Camera::screenSize();
+        Vec3 at = camera->worldToScreenPoint(part->bounds().center());
+        if (screen.y > 0 && std::abs(at.y / screen.y - steps.captionLow) < steps.captionClearance)
+            band = steps.captionHigh;
+    }
+    if (RectTransform* rect = o.getComponent<RectTransform>()) {
+        Canvas* canvas = o.getComponentInParent<Canvas>();
+        float k = canvas ? canvas->scaling().scaleFactor(Camera::screenSize()) : 1;
+        rect->anchorMin = rect->anchorMax = {0.5f, 1};
+        rect->anchoredPosition = {0, -band * Camera::screenSize().y / k};
+    }
+    engine().tweens().killTweens(&o);
+    o.transform().setLocalScale(Vec3::zero());
+    tweenScale(o.transform(), Vec3::one(), steps.captionShow).ease(Ease::OutBack);
+}
+
+bool TutorialSC::levelWon() const {
+    FinishSC* finish = FinishSC::instance.get();
+    return finish && finish->_WinWas;
+}
+
+bool TutorialSC::playerStands() const {
+    MovingPlayer* mover = player();
+    return !mover || mover->_Speed == 0;
+}
+
+bool TutorialSC::targetGone() const {
+    GameObject* target = stepTarget_.get();
+    if (!tappablePart(target, _NameTutorial1, tutorialMask())) return true;
+    return target->transform().position().y < steps.fallenBelow;
+}
+
+// The step's own tap test, through the middle of its target on screen, does not strike it.
+bool TutorialSC::targetUnreachable() {
+    Collider* part = tappablePart(stepTarget_.get(), _NameTutorial1, tutorialMask());
+    Camera* camera = Camera::main();
+    PhysicsWorld* physics = engine().service<PhysicsWorld>();
+    if (!part || !camera || !physics) return true;
+    Vec3 at = camera->worldToScreenPoint(part->bounds().center());
+    if (!onScreen(at, Camera::screenSize())) return true;
+    Ray ray = camera->screenPointToRay({at.x, at.y});
+    auto hit = physics->sphereCast(ray.origin, steps.tapRadius, ray.direction, DistantRay, tutorialMask(),
+                                   QueryTriggers::Collide);
+    return !hit || !hit->collider || hit->collider->gameObject().tag() != _NameTutorial1;
+}
+
+// A guided level has no restart button: when a step cannot go on, or the player makes no
+// headway once the lesson is over, the level starts again as the restart button would start it.
+Routine TutorialSC::Watch() {
+    const TutorialStepSettings& s = steps;
+    float gone = 0, unreachable = 0;
+    MovingPlayer* mover = player();
+    float furthest = mover ? mover->transform().position().z : 0;
+    float headwayAt = engine().clock().time();
+    for (;;) {
+        co_await waitSeconds(s.watchEvery);
+        if (levelWon() || restarting_) co_return;
+        float now = engine().clock().time();
+        bool stuck = false;
+        if (guided_) {
+            gone = targetGone() ? gone + s.watchEvery : 0;
+            unreachable = gone == 0 && playerStands() && targetUnreachable() ? unreachable + s.watchEvery : 0;
+            stuck =
+                gone > s.goneGrace || unreachable > s.unreachableGrace || now - stepStartedAt_ > s.stepLimit;
+            headwayAt = now;
+        } else {
+            mover = player();
+            float z = mover ? mover->transform().position().z : furthest;
+            if (z > furthest + s.headwayStep) {
+                furthest = z;
+                headwayAt = now;
+            }
+            stuck = now - headwayAt > s.headwayLimit;
+        }
+        if (stuck) {
+            restartTutorial();
+            co_return;
+        }
+    }
+}
+
+void TutorialSC::restartTutorial() {
+    if (restarting_) return;
+    restarting_ = true;
+    log::info("TutorialSC: the guided level cannot go on from here; it starts again");
+    if (ShootWeb* web = shooter()) web->tapsVetted = true;  // nothing fires while it reloads
+    if (GameManager* gm = GameManager::instance.get()) gm->JustRestart();
+}
+
+// Level 0's second step: the dimming hole (a screen-space sheet) and the top hand keep the
+// place they were given over the post, wherever the post goes.
+Routine TutorialSC::FollowPost() {
+    Camera* camera = Camera::main();
+    GameObject* post = _Post.get();
+    UiImage* hole = _BG_Hole.get();
+    RectTransform* rect = hole ? hole->getComponent<RectTransform>() : nullptr;
+    if (!camera || !post || !rect) co_return;
+    Canvas* canvas = hole->gameObject().getComponentInParent<Canvas>();
+    Vec2 holeAt = rect->anchoredPosition;
+    Vec3 postAt = post->transform().position();
+    Vec3 seenAt = camera->worldToScreenPoint(postAt);
+    Vec3 last = postAt;
+    for (;;) {
+        co_await nextFrame();
+        if (!_Post || !_BG_Hole) co_return;
+        Vec3 now = _Post->transform().position();
+        Vec3 seen = camera->worldToScreenPoint(now);
+        float k = canvas ? canvas->scaling().scaleFactor(Camera::screenSize()) : 1;
+        rect->anchoredPosition = holeAt + Vec2{seen.x - seenAt.x, seenAt.y - seen.y} / k;
+        if (GameObject* hand = _HandTop.get()) {
+            Vec3 p = hand->transform().position();
+            hand->transform().setPosition({p.x + now.x - last.x, p.y, p.z + now.z - last.z});
+        }
+        last = now;
     }
 }
 

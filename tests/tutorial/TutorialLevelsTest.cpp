@@ -1,6 +1,8 @@
 // The three guided levels in the real game scene, played by tapping what each step points at.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
@@ -20,6 +22,8 @@
 using namespace snap;
 
 namespace {
+
+enum class Stray { Floor, Sky, Player, Wrong };
 
 class TutorialLevels : public snap::test::GameSessionTest {
   protected:
@@ -56,6 +60,37 @@ class TutorialLevels : public snap::test::GameSessionTest {
     void tap(const char* name, Vec3 offset = {}) { tapAt(object(name).transform().position() + offset); }
     TutorialSC& screen() { return *TutorialSC::instance; }
     bool finished() { return FinishSC::instance && FinishSC::instance->_WinWas; }
+    // How far the lesson is: the step, one more once the last step is taken.
+    int progress() { return screen()._Count + (screen().guidedStepLive() ? 0 : 1); }
+    // Where each step of a level is tapped, in order.
+    std::vector<Vec3> targets(int level) {
+        switch (level) {
+            case 0:
+                return {object("_Crate").transform().position(),
+                        object("_Post").transform().position() + Vec3{0, 1.6f, 0}};
+            case 1:
+                return {part("Head").transform().position(), object("_Wall1").transform().position(),
+                        object("_FinishTarget").transform().position(),
+                        object("_TopBlock").transform().position()};
+            default:
+                return {object("BombTarget").transform().position(), part("Chest").transform().position()};
+        }
+    }
+    void tapStray(Stray stray, const std::vector<Vec3>& all, size_t step) {
+        Vec3 player = object("Player").transform().position();
+        switch (stray) {
+            case Stray::Floor: {  // the low corner, beside the player's feet
+                Vec2 screen = Camera::screenSize();
+                return tapScreen({screen.x * 0.85f, screen.y * 0.92f});
+            }
+            case Stray::Sky:
+                return tapScreen({15, 300});
+            case Stray::Player:
+                return tapAt(player + Vec3{0, 1.2f, 0});
+            case Stray::Wrong:  // another step's target
+                return tapAt(all[step + 1 < all.size() ? step + 1 : 0]);
+        }
+    }
     bool waitForFinish(double limit) {
         for (double t = 0; t < limit && !finished(); t += 0.1) seconds(0.1);
         return finished();
@@ -120,11 +155,12 @@ TEST_F(TutorialLevels, LevelOneKnocksTheEnemyOutOnTimeAfterTheWallTap) {
     GameObject* head = &part("Head");  // a headshot renames it
     EnemySC* enemy = head->getComponentInParent<EnemySC>();
     ASSERT_TRUE(enemy);
-    tapAt(head->transform().position());
-    tap("_Wall1");
-    ASSERT_EQ(screen()._Count, 2);
     for (Rigidbody* body : enemy->gameObject().getComponentsInChildren<Rigidbody>(true))
         body->setIsKinematic(true);
+    tapAt(head->transform().position());
+    seconds(0.5);  // the first ball lands
+    tap("_Wall1");
+    ASSERT_EQ(screen()._Count, 2);
     ShootWeb::instance->Reset();
     tapScreen({15, 300});
     tap("_Wall1");
@@ -151,33 +187,89 @@ TEST_F(TutorialLevels, TapsOnNothingOrTheWrongTargetChangeNothing) {
     EXPECT_LT((object("Player").transform().position() - start).length(), 0.1f) << "no walk";
 }
 
-// Level 0's taps reach the game only where the hand points: the lower screen first, then the
-// top; elsewhere neither the script nor the web hears them.
-TEST_F(TutorialLevels, LevelZeroTakesTapsOnlyWhereTheHandPoints) {
-    play(0);
-    ShootWeb& web = *ShootWeb::instance;
-    tap("_Post", {0, 1.6f, 0});
-    EXPECT_EQ(web._IntSub, 0) << "the upper screen is closed";
-    tap("_Crate");
-    ASSERT_EQ(screen()._Count, 1);
-    EXPECT_EQ(web._IntSub, 1) << "the first rope end waits";
-    seconds(1);
-    tap("_Post", {0, -1, 0});
-    seconds(1);
-    EXPECT_EQ(web._IntSub, 1) << "the lower screen is closed now";
-    EXPECT_FALSE(finished());
-    EXPECT_GT(object("Hand_Top").transform().localScale().x, 0);
-    Vec2 low = onScreen(object("_Post").transform().position() + Vec3{0, -1, 0});
-    auto taker = [&] {
-        GameObject* o = engine->service<UiSystem>()->hitTest(*engine, low);
-        return o ? o->name() : std::string();
+// Taps that miss the step's target fire nothing and move nothing on, wherever they land, and
+// so do taps on the target while a ball flies; then the right taps still finish each level.
+enum class Style { Single, Double, DuringFlight };  // how the step's own target is tapped
+
+TEST_F(TutorialLevels, StrayTapsNeverKeepALevelFromFinishing) {
+    struct Case {
+        int level;
+        std::vector<Stray> before;  // before every step
+        Style style;
     };
-    EXPECT_EQ(taker(), "TutorialTapBottom") << "closed";
-    tap("_Post", {0, 1.6f, 0});
-    EXPECT_EQ(taker(), "Shooter") << "the whole screen is open again, so a rope that missed can be shot anew";
-    seconds(1);
-    EXPECT_EQ(engine->scene().find("Canvas/TutorialHole")->getComponent<UiImage>()->color.a, 0)
-        << "the dimming lifted";
+    const Case cases[] = {
+        {0, {Stray::Floor}, Style::Single},
+        {0, {Stray::Sky, Stray::Player, Stray::Wrong}, Style::Double},
+        {0, {Stray::Floor, Stray::Floor}, Style::DuringFlight},
+        {1, {Stray::Floor, Stray::Sky, Stray::Wrong}, Style::Single},
+        {1, {Stray::Player}, Style::Double},
+        {1, {}, Style::DuringFlight},
+        {2, {Stray::Floor, Stray::Wrong, Stray::Sky}, Style::Single},
+        {2, {Stray::Player}, Style::DuringFlight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tutorial level " + std::to_string(c.level) + ", style " +
+                     std::to_string(static_cast<int>(c.style)));
+        play(c.level);
+        ShootWeb& web = *ShootWeb::instance;
+        const std::vector<Vec3> steps = targets(c.level);
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            if (c.level == 1 && i == 2)  // the walk to the crate
+                for (int k = 0; k < 40 && object("Player").transform().position().z < 14; ++k) seconds(0.25);
+            seconds(0.6);
+            int sub = web._IntSub, ball = web._SpherInt;
+            for (Stray stray : c.before) {
+                tapStray(stray, steps, i);
+                seconds(0.1);
+            }
+            EXPECT_EQ(progress(), static_cast<int>(i)) << "a stray tap moved the step on";
+            EXPECT_EQ(web._IntSub, sub) << "a stray tap fired a rope end";
+            EXPECT_EQ(web._SpherInt, ball) << "a stray tap threw a ball";
+            tapAt(steps[i]);
+            if (c.style == Style::Double) tapAt(steps[i]);
+            if (c.style == Style::DuringFlight && i + 1 < steps.size()) tapAt(steps[i + 1]);
+            EXPECT_EQ(progress(), static_cast<int>(i) + 1) << "one step per tap on the target";
+        }
+        EXPECT_FALSE(screen().guidedStepLive());
+        EXPECT_TRUE(waitForFinish(25)) << "the level finishes";
+    }
+}
+
+// A step whose target is gone, or has fallen off the course, cannot go on: the level loads
+// anew at its first step, and the save keeps the same tutorial level.
+TEST_F(TutorialLevels, ALevelThatCannotGoOnStartsAgain) {
+    struct Case {
+        int level;
+        const char* target;
+        bool destroy;  // otherwise it drops below the course
+    };
+    for (Case c : {Case{0, "_Post", true}, Case{2, "BombTarget", false}}) {
+        SCOPED_TRACE(c.target);
+        play(c.level);
+        if (c.level == 0) {
+            tap("_Crate");
+            ASSERT_EQ(screen()._Count, 1);
+        }
+        Ref<TutorialSC> before = TutorialSC::instance;
+        GameObject& target = object(c.target);
+        if (c.destroy) {
+            engine->scene().destroy(&target);
+        } else {
+            for (Rigidbody* body : target.getComponentsInChildren<Rigidbody>()) body->setIsKinematic(true);
+            target.transform().setPosition({0, -30, 0});
+        }
+        seconds(1);
+        EXPECT_TRUE(before) << "a short wait is no reason to start again";
+        seconds(4);
+        EXPECT_FALSE(before) << "the level was loaded anew";
+        ASSERT_TRUE(TutorialSC::instance);
+        seconds(0.3);
+        EXPECT_EQ(screen()._Count, 0);
+        EXPECT_TRUE(screen().guidedStepLive());
+        EXPECT_EQ(record->_TutorialLevel, c.level);
+        EXPECT_TRUE(engine->scene().find(c.target)) << "the target is back";
+    }
 }
 
 }  // namespace

@@ -79,16 +79,18 @@ TEST_F(StartScreen, TheLevelStartIsReportedOncePerSceneEvenWhenTheFirstTapMisses
     }
 }
 
-// Up to level 3 on the two-tap web the first tap only clears the menu and shows the second
-// hints; the run starts on the second. From level 4 on, or on the one-tap web, on the first.
-TEST_F(StartScreen, TheRunStartsOnTheFirstOrTheSecondTapByLevelAndWeb) {
+// The first tap starts the run on every level. Up to level 3 on the two-tap web the hints that
+// follow ask for an enemy and a wall, so they come only once taps fire, and they leave after
+// the two taps they ask for; they never stand beside the start hints.
+TEST_F(StartScreen, TheFirstTapStartsTheRunAndTheFirstLevelsThenAskForAnEnemyAndAWall) {
     struct Case {
         int level, progress;
         bool autoShoot;  // the one-tap web bought for this level
-        int startTap;
+        bool hints;
     };
-    for (Case c : {Case{1, 0, false, 2}, Case{2, 2, false, 2}, Case{3, 3, false, 2}, Case{3, 4, false, 1},
-                   Case{6, 11, false, 1}, Case{1, 1, true, 1}, Case{7, 2, false, 1}}) {
+    for (Case c : {Case{1, 0, false, true}, Case{2, 2, false, true}, Case{3, 3, false, true},
+                   Case{3, 4, false, false}, Case{6, 11, false, false}, Case{1, 1, true, false},
+                   Case{7, 2, false, false}}) {  // a bonus level: the one-tap web
         SCOPED_TRACE("progress " + std::to_string(c.progress) + (c.autoShoot ? " auto-shoot" : "") +
                      " level " + std::to_string(c.level));
         play(c.level, c.progress);
@@ -98,29 +100,34 @@ TEST_F(StartScreen, TheRunStartsOnTheFirstOrTheSecondTapByLevelAndWeb) {
         EXPECT_EQ(enemiesAwake(), 0);
 
         tap();
-        seconds(0.7);
-        EXPECT_EQ(running(), c.startTap == 1);
-        EXPECT_EQ(web()._Shot, c.startTap == 1);
+        for (int frame = 0; frame < 40; ++frame) {
+            seconds(1 / 60.0);
+            ASSERT_FALSE(scaleOf("Canvas/Hint0") > 0 && scaleOf("Canvas/Hint2") > 0)
+                << "the start hint and the enemy hint overlap at frame " << frame;
+        }
+        EXPECT_TRUE(running());
+        EXPECT_TRUE(web()._Shot) << "taps fire from the first tap on";
         EXPECT_GT(enemiesAwake(), 0) << "the first tap wakes the first stop's enemies";
         for (const char* gone : {"Canvas/ShopButton", "Canvas/MissionButton", "Canvas/DailyButton",
                                  "Canvas/LevelBar", "Canvas/TapPlay", "Canvas/Hint0", "Canvas/Hint1"})
             EXPECT_EQ(scaleOf(gone), 0) << gone;
         EXPECT_EQ(scaleOf("Canvas/CancelButton"), 1);
         EXPECT_EQ(scaleOf("Canvas/RestartButton"), 1);
-        EXPECT_EQ(scaleOf("Canvas/Hint2"), c.startTap == 2 ? 1 : 0) << "the second hints";
+        EXPECT_EQ(scaleOf("Canvas/Hint2"), c.hints ? 1 : 0) << "the enemy and wall hints";
         EXPECT_EQ(engine->service<PrefStore>()->getInt("LevelProgress"), c.progress) << "saved";
 
-        tap();
-        seconds(0.5);
-        EXPECT_TRUE(running());
-        EXPECT_TRUE(web()._Shot);
-        EXPECT_EQ(scaleOf("Canvas/Hint2"), 0);
-        EXPECT_EQ(scaleOf("Canvas/Hint3"), 0);
-        EXPECT_EQ(screen()._Count, 2);
         int ball = web()._SpherInt;
         tap();
-        EXPECT_EQ(screen()._Count, 2);
-        EXPECT_NE(web()._SpherInt, ball) << "later taps belong to the shooter alone";
+        seconds(0.5);
+        EXPECT_NE(web()._SpherInt, ball) << "the taps after the first belong to the shooter";
+        EXPECT_EQ(scaleOf("Canvas/Hint2") > 0, c.hints) << "the hints wait for the wall tap";
+        tap();
+        seconds(0.5);
+        EXPECT_EQ(scaleOf("Canvas/Hint2"), 0);
+        EXPECT_EQ(scaleOf("Canvas/Hint3"), 0);
+        int count = screen()._Count;
+        tap();
+        EXPECT_EQ(screen()._Count, count) << "later taps change nothing here";
     }
 }
 
@@ -175,7 +182,7 @@ TEST_F(StartScreen, MenuButtonsTakeTheirTapsWithoutStartingTheLevel) {
     EXPECT_EQ(scaleOf("Canvas/ShopButton"), 1) << "the punch settles back";
 }
 
-// Scripted runs press the prompt by name, hidden or not, until the run starts.
+// Scripted runs press the prompt by name, hidden or not.
 TEST_F(StartScreen, ClickingThePromptByNameStartsTheLevelLikeATap) {
     play(1, 1);
     GameObject* prompt = engine->scene().find("Canvas/TapPlay");
@@ -183,8 +190,6 @@ TEST_F(StartScreen, ClickingThePromptByNameStartsTheLevelLikeATap) {
     UiSystem& ui = *engine->service<UiSystem>();
     EXPECT_TRUE(ui.click(*prompt));
     EXPECT_TRUE(screen()._event);
-    EXPECT_FALSE(running());
-    EXPECT_TRUE(ui.click(*prompt));
     EXPECT_TRUE(running());
     EXPECT_TRUE(web()._Shot);
 }

@@ -145,8 +145,9 @@ def tutorial2(mats):
     finish_z = FIRST_STOP + FINISH_AFTER_LAST
     stops = [[("Enemy", 0.5, 3.2), small("TNT", -1, 2.6)]]
     extra = [
-        # The bomb's origin is at its foot: its ring rides 0.3 m above the holder.
-        marker("_AimBomb", (-1.9, -0.3, FIRST_STOP + 1.6), 0.2244982, lift=0.3),
+        # The bomb's origin is at its foot and the holder rides 0.3 m below it: the ring sits
+        # 0.9 m above the holder, so even at its largest it stays clear of the floor.
+        marker("_AimBomb", (-1.9, -0.3, FIRST_STOP + 1.6), 0.2244982, lift=0.9),
         marker("_AimBotton", (0.5, 0.5, FIRST_STOP + 2.2), 0.3170813, "#ff5a5acc"),
     ]
     return stops, extra, finish_z
