@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Content.h"
 #include "engine/ui/UiSystem.h"
+#include "shooting/MovingPlayer.h"
 #include "shooting/ShootWeb.h"
 #include "support/GameFixture.h"
 
@@ -135,6 +136,29 @@ TEST_F(ShooterInGame, TheFailScreenTurnsTheSurfaceOff) {
     press(screenOf(*head));
     EXPECT_EQ(web()._SpherInt, ball);
     EXPECT_EQ(head->name(), "Head");
+}
+
+// The figure is not in the shot's mask: a tap on it would reach the floor behind it and anchor a
+// rope end there. It fires nothing, while the floor just beside the figure still takes an end.
+TEST_F(ShooterInGame, ATapOnThePlayersOwnFigureFiresNothing) {
+    struct Case {
+        const char* where;
+        Vec3 offset;  // from the player's feet
+        bool fires;
+    };
+    for (Case c : {Case{"chest", {0, 1.2f, 0}, false}, Case{"legs", {0, 0.5f, 0}, false},
+                   Case{"floor beside", {1.4f, 0, 0.6f}, true}}) {
+        SCOPED_TRACE(c.where);
+        play(0);
+        Vec3 feet = GameManager::instance->_MovingPlayer->transform().position();
+        Vec3 p = Camera::main()->worldToScreenPoint(feet + c.offset);
+        int ball = web()._SpherInt;
+        press({p.x, p.y});
+        EXPECT_EQ(web()._IntSub, c.fires ? 1 : 0);
+        if (!c.fires) {
+            EXPECT_EQ(web()._SpherInt, ball) << "no loose ball either";
+        }
+    }
 }
 
 }  // namespace
