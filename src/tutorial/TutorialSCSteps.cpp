@@ -249,8 +249,6 @@ void TutorialSC::tutorialTap(int level, Vec2 screenPoint) {
 void TutorialSC::tutorial0Step() {
     const TutorialStepSettings& s = steps;
     if (_Count == 0) {
-        if (_BGRaycast) _BGRaycast->raycastTarget = true;
-        if (_BGRacastTop) _BGRacastTop->raycastTarget = false;
         _Color.a = 0;
         fadeOverlay(s.holeAlpha, s.holeShowTime, Ease::OutBack);
         if (GameObject* top = _HandTop.get()) {

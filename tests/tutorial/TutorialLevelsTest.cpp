@@ -67,7 +67,7 @@ class TutorialLevels : public snap::test::GameSessionTest {
         switch (level) {
             case 0:
                 return {object("_Crate").transform().position(),
-                        object("_Post").transform().position() + Vec3{0, 1.6f, 0}};
+                        object("_Post").transform().position()};  // its middle, not where the hand points
             case 1:
                 return {part("Head").transform().position(), object("_Wall1").transform().position(),
                         object("_FinishTarget").transform().position(),
