@@ -179,8 +179,11 @@ class TutorialSC : public Component {
     bool playerStands() const;
     bool levelWon() const;
     void restartTutorial();
-    // Level 0's dimming hole and top hand stay over the post wherever it goes.
+    // Level 0's dimming hole stays over the post wherever it goes.
     Routine FollowPost();
+    // Keeps rider where it was set beside target, for the rest of the scene.
+    Routine Ride(Ref<GameObject> rider, Ref<GameObject> target);
+    void rideAlong(const char* rider, GameObject* target);
     void tutorial0Step();
     void tutorial1Step();
     void tutorial2Step();

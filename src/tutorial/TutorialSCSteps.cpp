@@ -144,6 +144,8 @@ void TutorialSC::Tutorial1_void() {
     sweep(_Hand_Botton.get(), steps);
     _Crate = findMarker("_Crate");
     _Post = findMarker("_Post");
+    rideAlong("Hand_BottonRig", _Crate.get());
+    rideAlong("Hand_TopRig", _Post.get());
     // The step's tap test decides which taps count, wherever its target is on screen: the
     // screen's halves take every tap.
     for (UiImage* half : {_BGRacastTop.get(), _BGRaycast.get()})
@@ -167,6 +169,10 @@ void TutorialSC::Tutorial2_void() {
     Pulse(_AimEnemy.get(), steps.aimEnemyScale * steps.aimEnemyGrow);
     HideMarker(_AimWall.get(), 0);
     startRoutine(Tutor());
+    // The crate before the finish is tapped through a trigger volume that rides on it.
+    GameObject* crate = findMarker("_FinishCrate");
+    rideAlong("_FinishTarget", crate);
+    rideAlong("_FinishHandRig", crate);
     tutorialEnemy_ = scene().findWithTag("Tutorial");
     beginStep(tutorialEnemy_.get());
 }
@@ -493,8 +499,8 @@ void TutorialSC::restartTutorial() {
     if (GameManager* gm = GameManager::instance.get()) gm->JustRestart();
 }
 
-// Level 0's second step: the dimming hole (a screen-space sheet) and the top hand keep the
-// place they were given over the post, wherever the post goes.
+// Level 0's second step: the dimming hole (a screen-space sheet) keeps the place it was given
+// over the post, wherever the post goes (the top hand rides on the post from the set-up on).
 Routine TutorialSC::FollowPost() {
     Camera* camera = Camera::main();
     GameObject* post = _Post.get();
@@ -503,9 +509,7 @@ Routine TutorialSC::FollowPost() {
     if (!camera || !post || !rect) co_return;
     Canvas* canvas = hole->gameObject().getComponentInParent<Canvas>();
     Vec2 holeAt = rect->anchoredPosition;
-    Vec3 postAt = post->transform().position();
-    Vec3 seenAt = camera->worldToScreenPoint(postAt);
-    Vec3 last = postAt;
+    Vec3 seenAt = camera->worldToScreenPoint(post->transform().position());
     for (;;) {
         co_await nextFrame();
         if (!_Post || !_BG_Hole) co_return;
@@ -513,11 +517,21 @@ Routine TutorialSC::FollowPost() {
         Vec3 seen = camera->worldToScreenPoint(now);
         float k = canvas ? canvas->scaling().scaleFactor(Camera::screenSize()) : 1;
         rect->anchoredPosition = holeAt + Vec2{seen.x - seenAt.x, seenAt.y - seen.y} / k;
-        if (GameObject* hand = _HandTop.get()) {
-            Vec3 p = hand->transform().position();
-            hand->transform().setPosition({p.x + now.x - last.x, p.y, p.z + now.z - last.z});
-        }
-        last = now;
+    }
+}
+
+void TutorialSC::rideAlong(const char* rider, GameObject* target) {
+    GameObject* o = scene().find(rider);
+    if (o && target) startRoutine(Ride(o, target));
+}
+
+Routine TutorialSC::Ride(Ref<GameObject> rider, Ref<GameObject> target) {
+    Vec3 riderAt = rider ? rider->transform().position() : Vec3{};
+    Vec3 targetAt = target ? target->transform().position() : Vec3{};
+    for (;;) {
+        co_await nextFrame();
+        if (!rider || !target) co_return;
+        rider->transform().setPosition(riderAt + target->transform().position() - targetAt);
     }
 }
 

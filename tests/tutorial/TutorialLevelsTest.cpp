@@ -236,6 +236,41 @@ TEST_F(TutorialLevels, StrayTapsNeverKeepALevelFromFinishing) {
     }
 }
 
+// A target moved before its step is tapped: the hand pointing at it goes along, and a tap on
+// the target where it now is takes the step.
+TEST_F(TutorialLevels, AMovedTargetIsTappedWhereItNowIs) {
+    struct Case {
+        int level;
+        const char* target;
+        const char* hand;
+        Vec3 shift;  // past the reach of a tap test that still looked where the target was
+    };
+    for (Case c : {Case{0, "_Crate", "Hand_BottonRig", {0.8f, 0, 0}},
+                   Case{1, "_FinishCrate", "_FinishHandRig", {1.5f, 0, 0}}}) {
+        SCOPED_TRACE(c.target);
+        play(c.level);
+        if (c.level == 1) {  // up to the crate before the finish
+            tapAt(part("Head").transform().position());
+            seconds(0.5);
+            tap("_Wall1");
+            for (int k = 0; k < 40 && object("Player").transform().position().z < 14; ++k) seconds(0.25);
+            ASSERT_EQ(screen()._Count, 2);
+        }
+        int step = screen()._Count;
+        GameObject& target = object(c.target);
+        Vec3 hand = object(c.hand).transform().position();
+        Vec3 shift = c.shift;
+        Rigidbody* body = target.getComponent<Rigidbody>();
+        ASSERT_TRUE(body);
+        body->setPosition(target.transform().position() + shift);
+        seconds(0.2);
+        EXPECT_NEAR(object(c.hand).transform().position().x, hand.x + shift.x, 0.05f)
+            << "the hand went along";
+        tap(c.target);
+        EXPECT_EQ(screen()._Count, step + 1);
+    }
+}
+
 // A step whose target is gone, or has fallen off the course, cannot go on: the level loads
 // anew at its first step, and the save keeps the same tutorial level.
 TEST_F(TutorialLevels, ALevelThatCannotGoOnStartsAgain) {

@@ -7,8 +7,9 @@ markers and tap targets the start-screen controller's scripts look up by name.
   hand at the post's top. Roping the crate to the post drags it through the finish line.
 - Tutorial1: one enemy beside a wall at the first stop. Tapping the enemy (its body volume is
   tagged "Tutorial") then the wall ("_Wall1", a trigger over it) ropes it to the wall and starts
-  the walk; before the finish a crate ("_FinishTarget") and a high beam ("_TopBlock") show how a
-  loose body is pulled up.
+  the walk; before the finish a crate ("_FinishCrate", tapped through the trigger "_FinishTarget",
+  which the controller keeps on it) and a high beam ("_TopBlock") show how a loose body is
+  pulled up.
 - Tutorial2: a TNT ("BombTarget", tagged "TutorialRay") beside an enemy ("_EnemyTarget"): rope
   the bomb to the enemy, and the walk starts.
 
@@ -54,8 +55,11 @@ def marker(name, pos, scale, color="#ffd23fcc", lift=0.0):
 
 
 def hand(name, pos, scale=1.0):
-    return {"name": name, "position": vec(*pos), "scale": [scale, scale, scale],
-            "children": [sprite("Hand", "icons/hand", "#ffffffff", HAND_SPRITE_SCALE)]}
+    """A pointing hand. The scripts sweep, bob and scale the holder; its rig ("<name>Rig", at the
+    level's origin) carries it along when the target it points at is moved."""
+    holder = {"name": name, "position": vec(*pos), "scale": [scale, scale, scale],
+              "children": [sprite("Hand", "icons/hand", "#ffffffff", HAND_SPRITE_SCALE)]}
+    return {"name": name + "Rig", "children": [holder]}
 
 
 def target(name, pos, size, tag="Untagged", layer=LAYER_OUT):
