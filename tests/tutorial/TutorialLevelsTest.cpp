@@ -14,6 +14,7 @@
 #include "engine/scene/Content.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
 #include "finish/FinishSC.h"
 #include "shooting/ShootWeb.h"
 #include "support/GameFixture.h"
@@ -234,6 +235,34 @@ TEST_F(TutorialLevels, StrayTapsNeverKeepALevelFromFinishing) {
         EXPECT_FALSE(screen().guidedStepLive());
         EXPECT_TRUE(waitForFinish(25)) << "the level finishes";
     }
+}
+
+// Each step says what to tap, and nothing of the start screen's menu shows on a guided level;
+// the caption leaves with the lesson.
+TEST_F(TutorialLevels, EachStepNamesItsTargetAndNoMenuButtonShows) {
+    auto caption = [&] { return engine->scene().find("Canvas/TutorialCaption"); };
+    auto captionText = [&] { return caption()->getComponent<UiText>()->text; };
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE("tutorial level " + std::to_string(level));
+        play(level);
+        for (const char* menu :
+             {"Canvas/ShopButton", "Canvas/MissionButton", "Canvas/DailyButton", "Canvas/AutoShoot"}) {
+            GameObject* o = engine->scene().findIncludingInactive(menu);
+            ASSERT_TRUE(o) << menu;
+            EXPECT_TRUE(!o->activeInHierarchy() || o->transform().localScale().x == 0) << menu;
+        }
+        EXPECT_FALSE(captionText().empty());
+        EXPECT_GT(caption()->transform().localScale().x, 0);
+    }
+    play(0);
+    EXPECT_EQ(captionText(), "Tap the crate");
+    tap("_Crate");
+    EXPECT_EQ(captionText(), "Now tap the post");
+    seconds(0.6);
+    tap("_Post");
+    seconds(0.5);
+    EXPECT_EQ(caption()->transform().localScale().x, 0) << "the lesson is over";
+    EXPECT_EQ(object("Canvas/ShopButton").transform().localScale().x, 0);
 }
 
 // A target moved before its step is tapped: the hand pointing at it goes along, and a tap on
