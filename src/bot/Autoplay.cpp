@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "core/GameManager.h"
@@ -227,7 +228,10 @@ void addSurfaceAnchors(const EnemyView& target, const std::vector<Collider*>& su
     for (Collider* c : surfaces) {
         Bounds b = c->bounds();
         bool barrel = c->gameObject().compareTag("Barrel");
-        if (!barrel && b.max.y < target.position.y + s.floorClearance) continue;  // floor
+        // A crate or box is worth yanking into however low it stands; only wider things are floor.
+        constexpr float kBlockMaxSize = 1.5f;
+        bool block = std::max(b.extents().x, b.extents().z) * 2 < kBlockMaxSize;
+        if (!barrel && !block && b.max.y < target.position.y + s.floorClearance) continue;  // floor
         Vec3 near = closestPoint(b, target.position);
         float d = distance(near, target.position);
         if (barrel ? d > s.barrelReach : d < s.anchorMinDistance || d > s.anchorMaxDistance) continue;
@@ -745,8 +749,16 @@ bool Autoplay::startPair(Engine& engine) {
             insideBox(enemies, checker->transform().position(), checker->_VecLap);
         if (!holding.empty()) enemies = std::move(holding);
     }
-    std::optional<ShotPlan> plan =
-        choosePlan(v.aim, enemies, anchorSurfaces(engine.scene()), v.player, oneTap, settings_, tries);
+    std::vector<Collider*> surfaces = anchorSurfaces(engine.scene());
+    std::optional<ShotPlan> plan = choosePlan(v.aim, enemies, surfaces, v.player, oneTap, settings_, tries);
+    if (!plan) {
+        // Nothing near is left to yank an enemy into (the stop's crates and boxes are spent):
+        // any surface the web reaches will do, the course's low edges and a later stop's too.
+        AutoplaySettings far = settings_;
+        far.anchorMaxDistance = far.partnerMaxDistance = v.aim.cast.reach;
+        far.floorClearance = -std::numeric_limits<float>::infinity();
+        plan = choosePlan(v.aim, enemies, surfaces, v.player, oneTap, far, tries);
+    }
     if (!plan) return false;
     pair_ = Pair{plan->enemy, {plan->second.begin(), plan->second.end()}, plan->key};
     markTried(plan->enemy, plan->key);

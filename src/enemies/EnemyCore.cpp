@@ -2,7 +2,10 @@
 
 #include "core/GameManager.h"
 #include "core/PlayerSo.h"
+#include "enemies/Boss_SC.h"
+#include "enemies/EnemyGun.h"
 #include "enemies/EnemyRig.h"
+#include "enemies/EnemySC.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
@@ -70,11 +73,22 @@ Routine EnemyCore::runAtTarget() {
     co_await nextFrame();
     while (_GoToPlayerBool) {
         if (body && target) {
-            Vec3 dir = (target->transform().position() - body->position()).normalized();
-            body->addForce(dir * (_forceMove * EnemyTuning::kRunFactor), ForceMode::Force);
+            Vec3 at = body->position();
+            Vec3 goal = target->transform().position();
+            if (struckAt >= 0) goal = {at.x, at.y, goal.z + EnemyTuning::kStandOff};
+            Vec3 to = goal - at;
+            if (struckAt < 0 || to.length() > EnemyTuning::kStandSlack)
+                body->addForce(to.normalized() * (_forceMove * EnemyTuning::kRunFactor), ForceMode::Force);
         }
         co_await nextFrame();
     }
+}
+
+EnemyCore::Owner EnemyCore::ofPart(GameObject& part) {
+    if (EnemySC* e = part.getComponentInParent<EnemySC>()) return {e, &e->gameObject()};
+    if (EnemyGun* g = part.getComponentInParent<EnemyGun>()) return {g, &g->gameObject()};
+    if (Boss_SC* b = part.getComponentInParent<Boss_SC>()) return {b, &b->gameObject()};
+    return {};
 }
 
 EnemyCore::Footing EnemyCore::checkFooting(float rayLength, LayerMask ground, Ray& ray) {

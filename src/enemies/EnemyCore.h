@@ -42,6 +42,10 @@ struct EnemyCore {
     bool _BoolCor = false;                // activated
     bool _BoolDoolarWas = false;          // knocked out
     bool _DeadBool = false;
+    // It has struck the player (game time of the last strike, below 0 before the first): from
+    // then on its run takes it to kStandOff ahead of the target, in front of the player where
+    // the camera shows it, and holds it there instead of charging again.
+    double struckAt = -1;
 
     template <class C>
     static void reflect(Fields<C>& f);
@@ -56,8 +60,10 @@ struct EnemyCore {
     // stop checker finds.
     void activate(GameObject& root);
     // From the next frame on, pushes the pelvis toward _TargetEnemyMove (the player when the
-    // scene has none) every frame while _GoToPlayerBool is set. Awaited inside the kind's
-    // activation sequence, so it ends with the kind's sequences.
+    // scene has none) every frame while _GoToPlayerBool is set; once it has struck the player,
+    // toward its stand kStandOff further down the course from the target, in its own lane, and
+    // not at all while within kStandSlack of it. Awaited inside the kind's activation sequence,
+    // so it ends with the kind's sequences.
     Routine runAtTarget();
 
     enum class Footing { NoPelvis, Grounded, AlreadyDown, LostGround };
@@ -77,6 +83,14 @@ struct EnemyCore {
     bool beginDeath(Component& owner, Vec3 blow, int PlayerSo::*mission);
     // The pelvis and SpringForce at kDeadSpring, the normal and hurt faces off.
     void endDeath();
+
+    // The enemy of any kind that a body part belongs to, and the object that carries it;
+    // none for a part of no enemy (the gunner's bullet).
+    struct Owner {
+        EnemyCore* enemy = nullptr;
+        GameObject* root = nullptr;
+    };
+    static Owner ofPart(GameObject& part);
 
   private:
     // A member of this base as a member of the kind, as the kind's field list takes it.

@@ -35,6 +35,12 @@ struct EnemyTuning {
     static constexpr float kDeadSpring = 0.1f;  // pelvis once dead; also "already off the ground"
     static constexpr float kKeptSpring = 10;    // a pelvis spring the balance check leaves alone
     static constexpr float kRunFactor = 0.4f;   // run force = _forceMove * kRunFactor
+    // Once it has struck the player, a running enemy makes for a stand this far (m) down the
+    // course from its target and stops pushing within kStandSlack of it: from the camera
+    // behind the player, a figure standing nearer than about 3.6 m shows above the player's
+    // head only (it would be hidden to the player and to aim).
+    static constexpr float kStandOff = 4;
+    static constexpr float kStandSlack = 0.3f;
     static constexpr float kGatherWait = 0.2f;  // first-frame wait before the balance loop
     static constexpr float kBalanceStartWait = 1;
     static constexpr float kBalanceInterval = 0.1f;

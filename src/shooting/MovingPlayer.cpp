@@ -1,5 +1,7 @@
 #include "shooting/MovingPlayer.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "core/UiActions.h"
 #include "engine/physics/Rigidbody.h"
@@ -75,6 +77,7 @@ Routine MovingPlayer::MoveNew(Ref<MovingPlayer> player) {
         if (Rigidbody* rb = p->_Rb.get()) {
             rb->addForce(Vec3::forward() * (p->_Speed * p->settings.pushPerSpeed), ForceMode::Force);
             rb->addForce(laneForce(*rb, p->settings), ForceMode::Force);
+            p->holdHalt(*rb);
         }
         co_await nextFrame();
     }
@@ -84,6 +87,21 @@ Vec3 MovingPlayer::laneForce(const Rigidbody& rb, const MovingPlayerSettings& s)
     float off = rb.position().x - s.laneX;
     float drift = rb.velocity().x;
     return Vec3::right() * (-(s.laneStiffness * off + s.laneDamping * drift) * rb.mass());
+}
+
+void MovingPlayer::holdHalt(Rigidbody& rb) {
+    float z = rb.position().z;
+    if (_Speed > 0) {
+        halted_ = false;
+        return;
+    }
+    haltZ_ = halted_ ? std::max(haltZ_, z) : z;
+    halted_ = true;
+    float line = haltZ_ - settings.haltGive;
+    if (z >= line) return;
+    Vec3 v = rb.velocity();
+    v.z = std::max(v.z, (line - z) * settings.haltReturn);
+    rb.setVelocity(v);
 }
 
 void MovingPlayer::Move_Player_To_Point(Vec3 Pos) {

@@ -3,7 +3,8 @@
 //
 // States: Standing (`_Speed` 0) from the first frame until StartKor(); Walking while `_Speed` is
 // above 0; Halted whenever a stop, the finish or a contact sets `_Speed` back to 0. The push
-// runs on the stop checker `_CMC` (it ends with that checker); the camera bob runs here.
+// runs on the stop checker `_CMC` (it ends with that checker); the camera bob runs here. While
+// halted the push holds the player within `haltGive` of where it halted.
 #pragma once
 
 #include <vector>
@@ -29,6 +30,11 @@ struct MovingPlayerSettings {
     float laneX = 0;
     float laneStiffness = 20;  // per second squared
     float laneDamping = 9;     // per second
+    // While halted the push also keeps the player from being driven back more than this far
+    // (m) behind the furthest point it reached since it halted: hits and shoves move it a
+    // readable step, never back down the course into the stop before.
+    float haltGive = 1.5f;
+    float haltReturn = 2;  // per second: how quickly a player driven past that line walks back
     // Camera bob: rest height, the swing added at full pace, its half period, and how the
     // swing grows with `_Speed`; where the camera sits behind the player and how it looks down.
     float restHeight = 1.6f;
@@ -78,6 +84,8 @@ class MovingPlayer : public Component {
     static Routine MoveNew(Ref<MovingPlayer> player);
     // The sideways force that brings a body back to the centre line without overshoot.
     static Vec3 laneForce(const Rigidbody& rb, const MovingPlayerSettings& s);
+    // While halted: no further back than haltGive behind the furthest point since the halt.
+    void holdHalt(Rigidbody& rb);
     Routine RotateCor();
     Routine PushToPoint(Vec3 Pos);
     void bobCamera(float dt);
@@ -86,6 +94,8 @@ class MovingPlayer : public Component {
     float _Y = 1;  // camera bob height right now
     float walkSpeed_ = kDefaultSpeed;
     bool started_ = false;
+    bool halted_ = false;
+    float haltZ_ = 0;  // the furthest z reached since the player halted
 };
 
 }  // namespace snap

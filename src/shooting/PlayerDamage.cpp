@@ -1,6 +1,7 @@
 #include "shooting/PlayerDamage.h"
 
 #include "core/GameManager.h"
+#include "enemies/EnemyCore.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
@@ -42,13 +43,30 @@ void PlayerDamage::OnTriggerEnter(Collider& other) {
 
 void PlayerDamage::contact(GameObject& other, Rigidbody* otherBody) {
     if (other.tag() != kStandingTag) return;
+    double now = engine().clock().time();
+    kick(other, otherBody, now);
+    if (now < quietUntil_) return;
+    quietUntil_ = now + settings.hitGap;
     if (Rigidbody* rb = _Rb.get()) rb->addForce(Vec3::back() * _Force, ForceMode::Impulse);
-    if (otherBody)
-        otherBody->addForce(Vec3::forward() * (otherBody->mass() * settings.enemyKickPerMass),
-                            ForceMode::Impulse);
     GameManager* gm = GameManager::instance.get();
     if (SoundFX* fx = gm ? gm->_SoundFX.get() : nullptr) fx->SoundFX_Void(fx->_Kick);
     flash();
+}
+
+// The whole enemy once per touch, or the part alone when it belongs to none (a bullet).
+void PlayerDamage::kick(GameObject& part, Rigidbody* partBody, double now) const {
+    auto push = [this](Rigidbody& body) {
+        if (body.isKinematic()) return;
+        body.addForce(Vec3::forward() * (body.mass() * settings.enemyKickPerMass), ForceMode::Impulse);
+    };
+    EnemyCore::Owner owner = EnemyCore::ofPart(part);
+    if (!owner.enemy) {
+        if (partBody) push(*partBody);
+        return;
+    }
+    if (owner.enemy->struckAt >= 0 && now < owner.enemy->struckAt + settings.hitGap) return;
+    owner.enemy->struckAt = now;
+    for (Rigidbody* body : owner.root->getComponentsInChildren<Rigidbody>()) push(*body);
 }
 
 void PlayerDamage::flash() {

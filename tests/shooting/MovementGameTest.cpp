@@ -1,6 +1,7 @@
 // The player as the real game scene and the sandbox course build it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/scene/Content.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "shooting/CheckMoveContinue.h"
 #include "shooting/MoverCheck.h"
@@ -20,6 +23,7 @@
 #include "shooting/ScreenSC.h"
 #include "support/GameFixture.h"
 #include "support/RunGame.h"
+#include "tutorial/TutorialSC.h"
 
 using namespace snap;
 using snap::test::TempDir;
@@ -139,6 +143,47 @@ TEST_F(MovementGameScene, TheFirstTapWakesTheFirstStopWhichHoldsThePlayerOnlyOnc
     }
     EXPECT_TRUE(heldAtTheStop) << "halted by the first stop's trigger and held while its enemy stands";
     EXPECT_FALSE(next->_BoolCor);
+}
+
+// A player who taps nothing at the first stop of a real level for a minute: the enemies run at
+// it and strike, which pushes it back a step and flashes red, but the stop holds it where it
+// halted, every enemy is still standing, in front of it and in sight, and no coin comes in.
+TEST_F(MovementGameScene, AnIdlePlayerAtAStopIsHeldThereAndEarnsNothingFromTheEnemiesStrikes) {
+    play(3, 5);  // Level04: three enemies at its first stop, one up on a ledge
+    seconds(0.3);
+    int money = record->_Money;
+    TutorialSC::instance->TapAt({15, 300});
+    MovingPlayer* player = find("Player").getComponent<MovingPlayer>();
+    UiImage* tint = find("Canvas/DamageTint").getComponent<UiImage>();
+    auto z = [&] { return find("Player").transform().position().z; };
+    float furthest = 0, lastAlpha = 0;
+    int flashes = 0;
+    bool halted = false;
+    float furthestBack = 0;  // the most it was ever pushed behind where it halted
+    for (int i = 0; i < 60 * 60; ++i) {
+        engine->frame(1 / 60.0f);
+        flashes += tint->color.a > 0 && lastAlpha == 0;
+        lastAlpha = tint->color.a;
+        halted = halted || (player->_StartBool && player->_Speed == 0 && z() > 5);
+        if (!halted) continue;
+        furthest = std::max(furthest, z());
+        furthestBack = std::max(furthestBack, furthest - z());
+    }
+    ASSERT_TRUE(halted);
+    EXPECT_GE(flashes, 1) << "the enemies reached the player";
+    EXPECT_LE(flashes, 3) << "one flash a strike, no strobe";
+    EXPECT_LT(furthestBack, 2.0f);
+    EXPECT_LT(z(), 12) << "still at the first stop (its trigger stands at 10)";
+    EXPECT_EQ(record->_Money, money);
+    for (EnemySC* e : engine->scene().findObjectsOfType<EnemySC>()) {
+        if (e->gameObject().path().find("/Stop1/") == std::string::npos) continue;
+        SCOPED_TRACE(e->gameObject().path());
+        EXPECT_FALSE(e->_BoolDoolarWas);
+        Vec3 at = e->_TransPelvis->transform().position();
+        EXPECT_GT(at.z - z(), 3) << "in front, where the camera shows it over the player's head";
+        Vec3 s = Camera::main()->worldToScreenPoint(at, Camera::screenSize());
+        EXPECT_GT(s.z, 0);
+    }
 }
 
 // The sandbox starts the player inside its first stop: the checker wakes the first group at

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "core/Level_progress.h"
 #include "enemies/EnemyRig.h"
@@ -239,6 +242,43 @@ TEST_F(MovementWorld, AnEnemyPartHittingThePlayerKicksBothFlashesRedThenChecksAg
     enemy->setTag("Enemy");
     seconds(1.5f);
     EXPECT_EQ(player->_Speed, MovingPlayer::kDefaultSpeed);
+}
+
+// A real enemy running into the halted player: one touch is one hit (one flash, one push), the
+// whole rig staggers back a short step instead of flying off, nothing of the touch knocks it
+// out, and it then keeps its distance in front of the player, where the camera shows it.
+TEST_F(MovementWorld, AnEnemyRunningIntoThePlayerStaggersAStepKeepsItsDistanceAndStands) {
+    UiImage* tint = scene().createObject("DamageTint")->addComponent<UiImage>();
+    damage->_DamgeImg = tint;
+    gm->_TransPlayer = playerObject;
+    EnemySC* enemy = instantiate(*engine.content().loadTemplate("templates/enemies/Enemy.json"), scene(),
+                                 Vec3{0, 0, 2}, Quat::euler({0, 180, 0}))
+                         ->getComponent<EnemySC>();
+    steps(1);
+    player->StartKor();
+    ASSERT_TRUE(enemy->_BoolCor) << "woken by the starting check";
+    Transform& pelvis = enemy->_TransPelvis->transform();
+    std::vector<float> zs;
+    int flashes = 0;
+    float lastAlpha = 0, nearest = 1e9f;
+    for (int i = 0; i < 1000; ++i) {
+        steps(1);
+        flashes += tint->color.a > 0 && lastAlpha == 0;
+        lastAlpha = tint->color.a;
+        nearest = std::min(nearest, z());
+        if (enemy->struckAt >= 0) zs.push_back(pelvis.position().z);
+    }
+    ASSERT_FALSE(zs.empty()) << "the enemy reached the player";
+    EXPECT_EQ(flashes, 1);
+    constexpr int kWindow = static_cast<int>(0.2f / snap::test::kMoveStep);
+    for (size_t i = kWindow; i < zs.size(); ++i)
+        ASSERT_LT(std::abs(zs[i] - zs[i - kWindow]), 1.0f)
+            << "a stagger, not a throw, " << i << " steps after";
+    EXPECT_FALSE(enemy->_BoolDoolarWas);
+    EXPECT_GT(nearest, -player->settings.haltGive - 0.1f) << "pushed back a step";
+    EXPECT_GT(pelvis.position().z - z(), 3.5f) << "standing clear in front of the player";
+    EXPECT_LT(pelvis.position().z - z(), 5) << "and still close";
+    EXPECT_TRUE(checker->_Stop) << "and the stop holds";
 }
 
 // ---- knock-out pop-ups ----
