@@ -168,6 +168,14 @@ std::vector<Collider*> anchorSurfaces(Scene& scene) {
     return out;
 }
 
+std::vector<Collider*> keyColliders(Scene& scene) {
+    std::vector<Collider*> out;
+    for (GameObject* key : scene.findAllWithTag("Key"))
+        for (Collider* c : key->getComponentsInChildren<Collider>())
+            if (c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
 std::vector<Vec3> hostagePositions(Scene& scene) {
     std::vector<Vec3> out;
     for (GameObject* h : scene.findAllWithTag("Hostage")) out.push_back(h->transform().position());
@@ -724,6 +732,7 @@ void Autoplay::play(Engine& engine, bool stop) {
     if (now(engine) < nextLook_) return;
     nextLook_ = now(engine) + settings_.decideEvery;
     ShooterState state = shooter(engine);
+    if (state == ShooterState::Ready && collectKey(engine)) return;
     if (state == ShooterState::WaitingForSecond) {
         log::info("autoplay: letting go of a first end left waiting");
         pressNow(engine, "Canvas/CancelButton");
@@ -755,6 +764,20 @@ bool Autoplay::startPair(Engine& engine) {
     tap(engine, plan->first.pixel);
     shot_ = oneTap ? Shot::SecondFlying : Shot::FirstFlying;
     shotSince_ = now(engine);
+    return true;
+}
+
+// A key waits on the course only until the player walks past it: a tap collects it and leaves
+// the rope as it was.
+bool Autoplay::collectKey(Engine& engine) {
+    std::vector<Collider*> keys = keyColliders(engine.scene());
+    if (keys.empty()) return false;
+    StopView v = lookAtStop(engine);
+    if (!v.ready()) return false;
+    std::optional<Aim> aim = firstAim(v.aim, keys, v.aim.camera->transform().position());
+    if (!aim) return false;
+    log::info("autoplay: key " + aim->collider->gameObject().path());
+    tap(engine, aim->pixel);
     return true;
 }
 
