@@ -732,12 +732,12 @@ void Autoplay::play(Engine& engine, bool stop) {
     if (now(engine) < nextLook_) return;
     nextLook_ = now(engine) + settings_.decideEvery;
     ShooterState state = shooter(engine);
-    if (state == ShooterState::Ready && collectKey(engine)) return;
     if (state == ShooterState::WaitingForSecond) {
         log::info("autoplay: letting go of a first end left waiting");
         pressNow(engine, "Canvas/CancelButton");
-    } else if (stop && state == ShooterState::Ready) {
-        startPair(engine);
+    } else if (state == ShooterState::Ready) {
+        // Enemies first; the key waits above its stop until the player walks on past it.
+        if (!(stop && startPair(engine))) collectKey(engine);
     }
 }
 
@@ -770,11 +770,16 @@ bool Autoplay::startPair(Engine& engine) {
 // A key waits on the course only until the player walks past it: a tap collects it and leaves
 // the rope as it was.
 bool Autoplay::collectKey(Engine& engine) {
-    std::vector<Collider*> keys = keyColliders(engine.scene());
-    if (keys.empty()) return false;
     StopView v = lookAtStop(engine);
     if (!v.ready()) return false;
-    std::optional<Aim> aim = firstAim(v.aim, keys, v.aim.camera->transform().position());
+    // Only a key near at hand: the loose ball a far tap throws flies on through the stops
+    // between, and can bowl over an enemy the rope was meant for.
+    Vec3 eye = v.aim.camera->transform().position();
+    std::vector<Collider*> keys = keyColliders(engine.scene());
+    std::erase_if(keys,
+                  [&](Collider* c) { return distance(c->bounds().center(), eye) > settings_.keyReach; });
+    if (keys.empty()) return false;
+    std::optional<Aim> aim = firstAim(v.aim, keys, eye);
     if (!aim) return false;
     log::info("autoplay: key " + aim->collider->gameObject().path());
     tap(engine, aim->pixel);

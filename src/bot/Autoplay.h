@@ -8,7 +8,8 @@
 // enemy) or a barrel. Every aim is checked with the shooter's own cast
 // (its sphere, reach and mask) before the tap: the first thing struck must be the intended
 // collider. Hostages, and anything bound to one, are never aimed at. A key in sight is tapped
-// first, at a stop or walking, whenever the shooter is ready. On the finish screen it
+// whenever the shooter is ready and no rope is to be thrown: walking, or at a stop with nothing
+// to aim at. On the finish screen it
 // takes or declines the offers by a fixed alternating policy; on the fail screen it retries.
 // One line per level goes to stdout; the run's exit status is 0 when every level was won.
 // Not here: shop, missions, daily rewards or the chest room (the bot only continues past them).
@@ -62,6 +63,7 @@ struct AutoplaySettings {
     int oneTapWallTries = 2;
     float statusEvery = 5;        // seconds between --verbose status lines
     float tutorialTapGap = 0.8f;  // tutorial levels: seconds between two taps on step targets
+    float keyReach = 12;          // keys farther than this from the camera are left for later
 };
 
 enum class LevelKind { Normal, Bonus, Boss, Tutorial };

@@ -85,7 +85,9 @@ LEVELS = [
     {"theme": theme("Level03", "crystals", "#cfe9f7", "#bcdff2", "#ffffff", "#4f9bd0", "#9fd8ff", "#e6f7ff"),
      "key": (1, R, 4.5),
      "stops": [
-         [("Enemy", -0.7, 6.0), ("Enemy", 0.7, 6.6), box(L, 6.8), box(R, 7.6)],
+         # A wall as well as the boxes: a box is too low to yank an enemy into, and an enemy left
+         # alone here when the other trips had nothing to be roped to.
+         [("Enemy", -0.7, 6.0), ("Enemy", 0.7, 6.6), box(L, 6.8), wall(R, 7.6)],
          [("Gunner", 0.6, 8.6), ("Enemy", -0.8, 6.2), wall(R, 7.5), crate(L, 7.0)],
          [("Enemy", -0.5, 6.2), ("Enemy", 0.6, 6.8), boom_wall(L, 7.0), small("TNT", R, 7.2)],
          [("Enemy", -0.9, 6.2), ("Enemy", 0.9, 6.2), ("Gunner", -0.4, 8.6), wall(L, 7.5), wall(R, 7.5)],

@@ -131,6 +131,30 @@ TEST_F(RenderPicture, SkyCourseShadowAndUiShowWhereTheyShould) {
     EXPECT_GT(outsideCorner.distanceTo({0xe0, 0x20, 0x8c}), 60) << outsideCorner;
 }
 
+// Debris flung at the camera, see-through meshes, ropes and bursts all stay under the UI.
+TEST_F(RenderPicture, EveryWorldPassLiesUnderTheUi) {
+    auto& ui = engine.addService<OneRoundedRect>();
+    engine.exposeService<UiLayer>(ui);
+    Vec2 centre = (ui.min + ui.max) * 0.5f;
+    Ray ray = camera->screenPointToRay(centre, screen());
+    Vec3 near = ray.origin + ray.direction * 1.0f;  // just past the near plane
+    MeshRenderer* slab = addMesh("Debris", Mesh::box(), Color::black(), near);
+    MeshRenderer* glass = addMesh("Glass", Mesh::box(), Color::hex(0x2040ff).withAlpha(0.5f), near);
+    glass->transform().setLocalScale(Vec3::one() * 2);
+    auto* line = scene().createObject("Rope")->addComponent<LineRenderer>();
+    line->width = 1;
+    line->setPositions({near - camera->transform().right(), near + camera->transform().right()});
+    auto* burst = scene().createObject("Burst")->addComponent<ParticleSystem>();
+    burst->startSize = burst->endSize = 2;
+    burst->speedMin = burst->speedMax = 0;
+    burst->gravity = 0;
+    burst->play(near);
+    frames();
+    ASSERT_TRUE(slab->enabled());
+    Rgb shown = pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_LE(shown.distanceTo({0xe0, 0x20, 0x8c}), 6) << shown;
+}
+
 TEST_F(RenderPicture, RayAndProjectionAgreeWithTheDrawnCube) {
     frames();
     Vec3 onScreen = camera->worldToScreenPoint(crateCentre, screen());
