@@ -169,6 +169,14 @@ std::vector<Collider*> anchorSurfaces(Scene& scene) {
     return out;
 }
 
+std::vector<Collider*> keyColliders(Scene& scene) {
+    std::vector<Collider*> out;
+    for (GameObject* key : scene.findAllWithTag("Key"))
+        for (Collider* c : key->getComponentsInChildren<Collider>())
+            if (c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
 std::vector<Vec3> hostagePositions(Scene& scene) {
     std::vector<Vec3> out;
     for (GameObject* h : scene.findAllWithTag("Hostage")) out.push_back(h->transform().position());
@@ -731,8 +739,9 @@ void Autoplay::play(Engine& engine, bool stop) {
     if (state == ShooterState::WaitingForSecond) {
         log::info("autoplay: letting go of a first end left waiting");
         pressNow(engine, "Canvas/CancelButton");
-    } else if (stop && state == ShooterState::Ready) {
-        startPair(engine);
+    } else if (state == ShooterState::Ready) {
+        // Enemies first; the key waits above its stop until the player walks on past it.
+        if (!(stop && startPair(engine))) collectKey(engine);
     }
 }
 
@@ -767,6 +776,25 @@ bool Autoplay::startPair(Engine& engine) {
     tap(engine, plan->first.pixel);
     shot_ = oneTap ? Shot::SecondFlying : Shot::FirstFlying;
     shotSince_ = now(engine);
+    return true;
+}
+
+// A key waits on the course only until the player walks past it: a tap collects it and leaves
+// the rope as it was.
+bool Autoplay::collectKey(Engine& engine) {
+    StopView v = lookAtStop(engine);
+    if (!v.ready()) return false;
+    // Only a key near at hand: the loose ball a far tap throws flies on through the stops
+    // between, and can bowl over an enemy the rope was meant for.
+    Vec3 eye = v.aim.camera->transform().position();
+    std::vector<Collider*> keys = keyColliders(engine.scene());
+    std::erase_if(keys,
+                  [&](Collider* c) { return distance(c->bounds().center(), eye) > settings_.keyReach; });
+    if (keys.empty()) return false;
+    std::optional<Aim> aim = firstAim(v.aim, keys, eye);
+    if (!aim) return false;
+    log::info("autoplay: key " + aim->collider->gameObject().path());
+    tap(engine, aim->pixel);
     return true;
 }
 

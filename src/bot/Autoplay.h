@@ -7,7 +7,9 @@
 // player's way. On one-tap levels it strikes a wall beside the enemy (the shooter finds the
 // enemy) or a barrel. Every aim is checked with the shooter's own cast
 // (its sphere, reach and mask) before the tap: the first thing struck must be the intended
-// collider. Hostages, and anything bound to one, are never aimed at. On the finish screen it
+// collider. Hostages, and anything bound to one, are never aimed at. A key in sight is tapped
+// whenever the shooter is ready and no rope is to be thrown: walking, or at a stop with nothing
+// to aim at. On the finish screen it
 // takes or declines the offers by a fixed alternating policy; on the fail screen it retries.
 // One line per level goes to stdout; the run's exit status is 0 when every level was won.
 // Not here: shop, missions, daily rewards or the chest room (the bot only continues past them).
@@ -61,6 +63,7 @@ struct AutoplaySettings {
     int oneTapWallTries = 2;
     float statusEvery = 5;        // seconds between --verbose status lines
     float tutorialTapGap = 0.8f;  // tutorial levels: seconds between two taps on step targets
+    float keyReach = 12;          // keys farther than this from the camera are left for later
 };
 
 enum class LevelKind { Normal, Bonus, Boss, Tutorial };
@@ -146,6 +149,8 @@ std::optional<RaycastHit> castAt(const AimView& view, Vec2 pixel);
 // when every point is off screen, behind the camera, under a button, too near a hostage or
 // occluded.
 std::optional<Vec2> aimAt(const AimView& view, const Collider& intended, const std::vector<Vec3>& points);
+// The enabled colliders of the keys on the course (objects tagged "Key").
+std::vector<Collider*> keyColliders(Scene& scene);
 // Points worth trying on a collider: its centre, then points toward `toward` inside its bounds.
 std::vector<Vec3> aimPoints(const Collider& c, Vec3 toward);
 
@@ -223,6 +228,7 @@ class Autoplay : public Service {
     ShooterState shooter(Engine& engine) const;
     void play(Engine& engine, bool stop);
     bool startPair(Engine& engine);
+    bool collectKey(Engine& engine);
     void fireSecond(Engine& engine);
     void advanceShot(Engine& engine);
     void cancelShot(Engine& engine);

@@ -7,6 +7,7 @@
 #include "enemies/EnemyRig.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MaterialTween.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Tween.h"
@@ -56,8 +57,23 @@ Routine Boss_SC::_StateCheck() {
 
 Routine Boss_SC::CanvasFill() {
     for (;;) {
-        if (_canvas) _canvas->transform().setPosition(pelvisPosition(*this) + Boss_SCSettings::kBarAbove);
+        if (_canvas) {
+            Transform& t = _canvas->transform();
+            t.setPosition(pelvisPosition(*this) + Boss_SCSettings::kBarAbove);
+            // The bar's meshes are flat: turned with the camera, the fill always shows in front.
+            if (const Camera* cam = Camera::main()) t.setRotation(cam->transform().rotation());
+        }
         co_await nextFrame();
+    }
+}
+
+void Boss_SC::FixedUpdate() {
+    const float most = Boss_SCSettings::kMostSpeed;
+    for (const Ref<Rigidbody>& ref : _TransArray) {
+        Rigidbody* b = ref.get();
+        if (!b || b->isKinematic()) continue;
+        Vec3 v = b->velocity();
+        if (v.lengthSquared() > most * most) b->setVelocity(v.normalized() * most);
     }
 }
 

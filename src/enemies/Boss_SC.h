@@ -34,7 +34,12 @@ struct Boss_SCSettings {
     static constexpr float kLimbBreak = 10, kPointBreak = 50;
     static constexpr float kActivateWaitMin = 0.8f, kActivateWaitMax = 1.2f;
     static constexpr float kDefeatedMass = 1;
-    static constexpr Vec3 kBarAbove{0, 4, 0};
+    // Just over the helmet: four metres up put the bar at the top edge of the view, behind
+    // the level caption.
+    static constexpr Vec3 kBarAbove{0, 1.45f, 0};
+    // A boss is heavy: no part of it moves faster than this. Its light rig took a rope's yank
+    // (an impulse of 9 to 15) at 60 m/s or more, out of the arena and out of the camera.
+    static constexpr float kMostSpeed = 9;
     static constexpr Vec3 kDollarPark{20, 20, 20};
 };
 
@@ -53,12 +58,13 @@ class Boss_SC : public Component, public EnemyCore {
     // canvases are screen-space only, so the bar over the boss is made of meshes).
     Ref<GameObject> _BarFill;
     Ref<GameObject> BarGO;
-    Ref<GameObject> _canvas;  // kept above the pelvis
+    Ref<GameObject> _canvas;  // kept above the pelvis, turned to face the camera
     float _BossHealth = 100;
 
     static void reflect(Fields<Boss_SC>& f);
     void Awake() override;
     void Start() override;
+    void FixedUpdate() override;
 
     void StartMoveToPlayer();
     void DamageBoss();

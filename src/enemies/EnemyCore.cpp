@@ -25,6 +25,9 @@ void burstDollars(const std::vector<Ref<Rigidbody>>& dollars, Vec3 centre) {
         t.setPosition(centre + rng.insideUnitSphere());
         body->setIsKinematic(false);
         body->addForce(t.forward() * EnemyTuning::kDollarImpulse, ForceMode::Impulse);
+        // Parked at the template's scale, a bill is five times its shown size: it pops in from
+        // nothing instead, so no frame shows it larger than it lands.
+        t.setLocalScale(Vec3::zero());
         tweenScale(t, EnemyTuning::kDollarScale, EnemyTuning::kDollarScaleTime).ease(Ease::OutBounce);
     }
 }

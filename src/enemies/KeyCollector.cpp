@@ -32,8 +32,12 @@ void KeyCollector::Start() {
     PlayerSo* p = playerRecord();
     int held = p ? p->_KeyHave : 0;
     for (int i = 0; i < static_cast<int>(_Keys.size()); ++i)
-        if (GameObject* k = _Keys[i].get())
+        if (GameObject* k = _Keys[i].get()) {
             k->transform().setLocalScale(i < held ? Vec3::one() : Vec3::zero());
+            // A new key's icon swells to five times its size over the middle of the screen on
+            // its way home: it must not swallow the taps aimed at the enemies behind it.
+            for (UiImage* image : k->getComponentsInChildren<UiImage>()) image->raycastTarget = false;
+        }
     if (GameObject* root = _KeyGO.get(); root && p && p->_TutorialLevel <= settings.lastTutorialLevel)
         root->transform().setLocalScale(Vec3::zero());
     if (UiImage* glow = _KeyCanvasFX.get()) glow->color = glow->color.withAlpha(0);

@@ -170,6 +170,9 @@ void FinishSC::placeKey() {
     Random& r = engine().random();
     Vec3 at{r.range(-S::kKeyHalfWidth, S::kKeyHalfWidth), r.range(S::kKeyLow, S::kKeyHigh),
             r.range(S::kKeyNearestZ, d - S::kKeyBeforeFinish)};
+    // A course may name where its key floats: at a stop, in plain view (the drawn spot above can
+    // put it at the top edge of the view, behind the level caption).
+    if (GameObject* spot = scene().find("KeySpot")) at = spot->transform().position();
     instantiate(_Key, at, Quat::identity());
     for (GameObject* key : scene().findAllWithTag("Key")) spin(key, _FloatAxis);
 }

@@ -177,11 +177,15 @@ TEST_F(Finish, AKeyFloatsOverTheCourseOnlyOnNormalLevelsWithRoomForIt) {
             if (!key) continue;
             ++placed;
             Vec3 at = key->transform().position();
-            EXPECT_LE(std::abs(at.x), 2.12f);
-            EXPECT_TRUE(at.y >= 4.17f && at.y <= 5.7f) << at.y;
-            float d = distance(gm()._TransPlayer->transform().position(),
-                               engine->find("FinishMain")->transform().position());
-            EXPECT_TRUE(at.z >= 25 && at.z <= d - 6) << at.z;
+            if (GameObject* spot = engine->find("KeySpot")) {
+                EXPECT_LT(distance(at, spot->transform().position()), 1e-3f) << "at the course's own spot";
+            } else {
+                EXPECT_LE(std::abs(at.x), 2.12f);
+                EXPECT_TRUE(at.y >= 4.17f && at.y <= 5.7f) << at.y;
+                float d = distance(gm()._TransPlayer->transform().position(),
+                                   engine->find("FinishMain")->transform().position());
+                EXPECT_TRUE(at.z >= 25 && at.z <= d - 6) << at.z;
+            }
             Quat before = key->transform().rotation();
             seconds(2.5);
             EXPECT_GT(angleBetween(before, key->transform().rotation()), 10) << "it turns";

@@ -25,6 +25,9 @@ FINISH_RUNOUT = 14.0  # floor left after the finish line
 # the player's camera (1.6 m up, 2.2 m behind the player) sees them.
 TRIGGER_SIZE = [FLOOR_WIDTH, 3.0, 1.0]
 
+# A key spot (key_spot): its distance from the centre line and its height over the floor.
+KEY_SIDE_X, KEY_HEIGHT = 1.25, 2.6
+
 # Layers (content/physics.json).
 LAYER_ENEMY, LAYER_GROUND, LAYER_PROP, LAYER_TRIGGER = 9, 10, 12, 15
 
@@ -337,6 +340,13 @@ def check_layout(stop_name, pieces, lane=True):
             stacked = a[5] != b[5]  # one stands on the other
             if not apart and not stacked:
                 raise LayoutError("%s: %s and %s overlap" % (stop_name, a[0], b[0]))
+
+
+def key_spot(side, z):
+    """Where the level's key floats, if the finish controller places one: beside the stop's
+    enemies and above their heads, so the player halted at the stop sees it in the upper part of
+    the view (clear of the caption) and a tap reaches it before anything behind it."""
+    return {"name": "KeySpot", "position": vec(side * KEY_SIDE_X, KEY_HEIGHT, z)}
 
 
 # ---- The finish ----------------------------------------------------------------------------

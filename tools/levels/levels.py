@@ -6,7 +6,8 @@ halts near the trigger and sees x from about -2.2 to 2.2 at z 5 to 10. Enemies s
 middle; walls (turned 90 to run along the side), crates, boxes, TNT, barrels, fans and hostages
 stand at the sides, clear of the lane the player walks on. Every enemy stands within a rope's
 reach of something to yank it into: a wall or block, a crate or box, TNT, a barrel or another
-enemy. `boss` is the last stop of a boss level.
+enemy. `boss` is the last stop of a boss level. `key` (stop index, side, z) is where the level's key
+floats when the finish controller places one (never on boss levels): at that stop, above one side.
 
 Difficulty rises gently: level 1 has three stops of one or two enemies beside walls; gunners
 come from level 3, then hazards (TNT, barrels, fans, breakable walls) and stops with a hostage
@@ -65,6 +66,7 @@ def raised(side, z, kind="Enemy", height=0.5):
 LEVELS = [
     # Level01: the first steps. Meadow, one or two enemies at a time, walls to yank them into.
     {"theme": theme("Level01", "trees", "#86d65c", "#79c950", "#f4f1e8", "#5a8fd6", "#8a5a3c", "#4caf50"),
+     "key": (0, L, 4.5),
      "stops": [
          [("Enemy", 0.6, 6.5), wall(R, 6.5)],
          [("Enemy", -0.6, 6.2), ("Enemy", 0.7, 7.2), wall(L, 6.5), crate(R, 6.0)],
@@ -72,6 +74,7 @@ LEVELS = [
      ]},
     # Level02: desert; breakable boxes, the first TNT, a stack of crates.
     {"theme": theme("Level02", "cones", "#f2c879", "#e8bb66", "#c96f3b", "#b5543a", "#d99a4e", "#a0522d"),
+     "key": (1, L, 4.5),
      "stops": [
          [("Enemy", 0.0, 6.2), ("Enemy", 0.9, 7.4), wall(L, 6.8), box(R, 6.0)],
          [("Enemy", -0.7, 6.6), ("Enemy", 0.8, 6.2), small("TNT", R, 7.6), wall(L, 7.0)],
@@ -80,14 +83,18 @@ LEVELS = [
      ]},
     # Level03: ice; the first gunner and a breakable wall.
     {"theme": theme("Level03", "crystals", "#cfe9f7", "#bcdff2", "#ffffff", "#4f9bd0", "#9fd8ff", "#e6f7ff"),
+     "key": (1, R, 4.5),
      "stops": [
-         [("Enemy", -0.7, 6.0), ("Enemy", 0.7, 6.6), box(L, 6.8), box(R, 7.6)],
+         # A wall as well as the boxes: a box is too low to yank an enemy into, and an enemy left
+         # alone here when the other trips had nothing to be roped to.
+         [("Enemy", -0.7, 6.0), ("Enemy", 0.7, 6.6), box(L, 6.8), wall(R, 7.6)],
          [("Gunner", 0.6, 8.6), ("Enemy", -0.8, 6.2), wall(R, 7.5), crate(L, 7.0)],
          [("Enemy", -0.5, 6.2), ("Enemy", 0.6, 6.8), boom_wall(L, 7.0), small("TNT", R, 7.2)],
          [("Enemy", -0.9, 6.2), ("Enemy", 0.9, 6.2), ("Gunner", -0.4, 8.6), wall(L, 7.5), wall(R, 7.5)],
      ]},
     # Level04: candy; an enemy up on a ledge, a hostage to free without roping it, a fan.
     {"theme": theme("Level04", "blocks", "#f7b6d2", "#f0a1c4", "#fff3f8", "#9b6bd6", "#ffd36e", "#7fd6c2"),
+     "key": (2, R, 4.5),
      "stops": [
          raised(L, 6.8) + [("Enemy", 0.0, 6.2), ("Enemy", 1.0, 6.6), small("Barrel", R, 8.2), wall(R, 5.6)],
          [small("Hostage", R, 8.4), ("Enemy", -0.8, 6.2), ("Enemy", 0.6, 6.4), wall(L, 6.8), crate(R, 6.0)],
@@ -106,6 +113,7 @@ LEVELS = [
      "boss": [("Boss", 0.0, 8.0), ("Crate", -1.5, 5.6), ("Crate", 1.5, 5.6)] + arena(4.0, 11.5)},
     # Level06: lagoon; enemies on ledges at both sides, pairs of gunners.
     {"theme": theme("Level06", "trees", "#5fd3c4", "#50c6b7", "#fff1b8", "#2f7f9e", "#8a5a3c", "#3fbf5f"),
+     "key": (0, R, 4.5),
      "stops": [
          [("Enemy", -0.6, 6.0), ("Enemy", 0.6, 6.0), ("Enemy", 0.0, 7.4), box(L, 7.0), box(R, 7.0)],
          raised(L, 7.0) + raised(R, 7.0) + [("Enemy", 0.0, 6.2), crate(L, 5.0)],
@@ -115,6 +123,7 @@ LEVELS = [
      ]},
     # Level07: red canyon; fans, barrels, a push-back strip and fire.
     {"theme": theme("Level07", "cones", "#d9876a", "#cc7a5d", "#f6e3c8", "#8e3b2e", "#b8573e", "#e8b27a"),
+     "key": (1, L, 4.5),
      "stops": [
          [("Enemy", -0.9, 6.2), ("Enemy", 0.9, 6.2), fan(L, 8.2), wall(R, 7.0)],
          [("Enemy", -1.0, 6.2), ("Enemy", 0.0, 6.8), ("Enemy", 1.0, 6.2), small("Barrel", L, 8.0),
@@ -126,6 +135,7 @@ LEVELS = [
      ]},
     # Level08: the treasure run, played with the one-tap web: crowds beside plenty of anchors.
     {"theme": theme("Level08", "pillars", "#ffd95a", "#f5cb44", "#ffffff", "#c9892b", "#ffe9a0", "#f2a93b"),
+     "key": (0, R, 4.5),
      "stops": [
          [("Enemy", -1.0, 6.0), ("Enemy", 0.0, 6.6), ("Enemy", 1.0, 6.0), wall(L, 7.0), wall(R, 7.0)],
          [("Enemy", -0.8, 6.2), ("Enemy", 0.8, 6.2), ("Enemy", 0.0, 7.4), small("TNT", L, 7.4),
@@ -136,6 +146,7 @@ LEVELS = [
      ]},
     # Level09: night; five stops of everything so far.
     {"theme": theme("Level09", "crystals", "#3d4a7a", "#34406c", "#5ee6ff", "#6c5bd6", "#5ee6ff", "#b18cff"),
+     "key": (0, R, 4.5),
      "stops": [
          [("Enemy", -0.8, 6.0), ("Enemy", 0.8, 6.0), ("Gunner", 0.3, 8.8), wall(L, 7.2), box(R, 7.2)],
          [small("Hostage", L, 8.8), ("Enemy", -1.0, 6.2), ("Enemy", 0.0, 6.8), ("Enemy", 1.0, 6.2), wall(R, 7.2),

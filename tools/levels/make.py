@@ -39,6 +39,9 @@ def build(index, desc):
             stops.append(blocks.stop(label, z, pieces, mats, lane=not boss))
         except blocks.LayoutError as e:
             sys.exit("%s: %s" % (name, e))
+        key = desc.get("key")
+        if key and key[0] == i:
+            stops[-1]["children"].append(blocks.key_spot(key[1], key[2]))
         z += STOP_GAP
     finish_z = z - STOP_GAP + FINISH_AFTER_LAST
     length = finish_z + blocks.FINISH_RUNOUT

@@ -1,6 +1,8 @@
 #include "engine/render/LineRenderer.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/render/internal/RenderRegistry.h"
 
@@ -11,8 +13,16 @@ SNAP_COMPONENT(LineRenderer)
 void LineRenderer::reflect(Fields<LineRenderer>& f) {
     f.add("material", &LineRenderer::material)
         .add("width", &LineRenderer::width, 0.0f, 100.0f)
+        .add("minScreenWidth", &LineRenderer::minScreenWidth, 0.0f, 1.0f)
         .add("color", &LineRenderer::color)
         .add("positions", &LineRenderer::positions);
+}
+
+float LineRenderer::drawnWidth(float depth, float fieldOfView, float screenHeight) const {
+    if (width <= 0 || screenHeight <= 0) return width;
+    float metresPerPixel = 2 * std::max(depth, 0.0f) * std::tan(fieldOfView * kDeg2Rad * 0.5f) / screenHeight;
+    float pixels = std::max(minScreenWidth * screenHeight, minScreenWidth > 0 ? kMinPixels : 0.0f);
+    return std::max(width, pixels * metresPerPixel);
 }
 
 void LineRenderer::setPositionCount(int count) {

@@ -1,5 +1,7 @@
 // A camera-facing ribbon through a list of world points (ropes). The point count may change
 // every frame; the line shows while the component is enabled and hides when it is disabled.
+// Its width is `width` metres, but never thinner on screen than `minScreenWidth` of the
+// picture's height (and never under kMinPixels): a rope far off stays readable on a phone.
 // Lines with the same material are drawn together in one call. Not here: GL (Renderer).
 #pragma once
 
@@ -16,9 +18,10 @@ namespace snap {
 class LineRenderer : public Component {
   public:
     std::shared_ptr<Material> material;
-    float width = 0.08f;           // metres
-    Color color = Color::white();  // multiplies the material colour
-    std::vector<Vec3> positions;   // world space
+    float width = 0.08f;            // metres
+    float minScreenWidth = 0.009f;  // share of the picture's height; 0 lets `width` alone decide
+    Color color = Color::white();   // multiplies the material colour
+    std::vector<Vec3> positions;    // world space
 
     static void reflect(Fields<LineRenderer>& f);
 
@@ -29,6 +32,10 @@ class LineRenderer : public Component {
     Vec3 getPosition(int index) const;
     void setPositions(const std::vector<Vec3>& points) { positions = points; }
     bool visible() const { return isActiveAndEnabled(); }
+    // The width in metres to draw at a point `depth` metres in front of a camera with this
+    // vertical field of view, on a picture `screenHeight` pixels tall.
+    float drawnWidth(float depth, float fieldOfView, float screenHeight) const;
+    static constexpr float kMinPixels = 2;
     void setVisible(bool shown) { setEnabled(shown); }
 
     void OnEnable() override;

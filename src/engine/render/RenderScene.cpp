@@ -445,7 +445,8 @@ void buildLine(RenderState& s, const LineRenderer& line) {
         Vec3 tangent = (p[std::min(i + 1, n - 1)] - p[i > 0 ? i - 1 : 0]).normalized();
         Vec3 s2 = cross(tangent, s.fv.cameraPos - p[i]).normalized();
         if (s2.lengthSquared() < 0.5f) s2 = s.fv.cameraRight;
-        return s2 * (line.width * 0.5f);
+        float depth = dot(p[i] - s.fv.cameraPos, s.fv.cameraForward);
+        return s2 * (line.drawnWidth(depth, s.fv.camera->fieldOfView, s.fv.screen.y) * 0.5f);
     };
     Vec3 prevSide = side(0);
     for (size_t i = 0; i + 1 < n; ++i) {

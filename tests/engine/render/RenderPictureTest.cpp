@@ -131,6 +131,30 @@ TEST_F(RenderPicture, SkyCourseShadowAndUiShowWhereTheyShould) {
     EXPECT_GT(outsideCorner.distanceTo({0xe0, 0x20, 0x8c}), 60) << outsideCorner;
 }
 
+// Debris flung at the camera, see-through meshes, ropes and bursts all stay under the UI.
+TEST_F(RenderPicture, EveryWorldPassLiesUnderTheUi) {
+    auto& ui = engine.addService<OneRoundedRect>();
+    engine.exposeService<UiLayer>(ui);
+    Vec2 centre = (ui.min + ui.max) * 0.5f;
+    Ray ray = camera->screenPointToRay(centre, screen());
+    Vec3 near = ray.origin + ray.direction * 1.0f;  // just past the near plane
+    MeshRenderer* slab = addMesh("Debris", Mesh::box(), Color::black(), near);
+    MeshRenderer* glass = addMesh("Glass", Mesh::box(), Color::hex(0x2040ff).withAlpha(0.5f), near);
+    glass->transform().setLocalScale(Vec3::one() * 2);
+    auto* line = scene().createObject("Rope")->addComponent<LineRenderer>();
+    line->width = 1;
+    line->setPositions({near - camera->transform().right(), near + camera->transform().right()});
+    auto* burst = scene().createObject("Burst")->addComponent<ParticleSystem>();
+    burst->startSize = burst->endSize = 2;
+    burst->speedMin = burst->speedMax = 0;
+    burst->gravity = 0;
+    burst->play(near);
+    frames();
+    ASSERT_TRUE(slab->enabled());
+    Rgb shown = pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_LE(shown.distanceTo({0xe0, 0x20, 0x8c}), 6) << shown;
+}
+
 TEST_F(RenderPicture, RayAndProjectionAgreeWithTheDrawnCube) {
     frames();
     Vec3 onScreen = camera->worldToScreenPoint(crateCentre, screen());
@@ -210,6 +234,43 @@ TEST_F(RenderPicture, LineShowsAndHides) {
     line->setPosition(1, {-1, 2, 3});
     frames();
     EXPECT_LT(pixelAt(mid).r - pixelAt(mid).b, 40) << "the line now ends before this point";
+}
+
+// A rope far off keeps a readable width on screen; close up its width in metres wins.
+TEST_F(RenderPicture, LinesNeverDrawThinnerThanTheirScreenShare) {
+    crate->setEnabled(false);
+    GameObject* o = scene().createObject("Rope");
+    auto* line = o->addComponent<LineRenderer>();
+    line->material = std::make_shared<Material>();
+    line->material->color = Color::hex(0xff0000);
+    line->material->unlit = true;
+    auto redRows = [&](Vec3 at) {
+        line->setPositions({at + Vec3{-1, 0, 0}, at + Vec3{1, 0, 0}});
+        frames();
+        Vec3 s = camera->worldToScreenPoint(at, screen());
+        int rows = 0;
+        for (int y = std::max(0, static_cast<int>(s.y) - 30);
+             y < std::min(kHeight, static_cast<int>(s.y) + 30); ++y) {
+            Rgb c = pixel(static_cast<int>(s.x), y);
+            rows += c.r > 150 && c.g < 100;
+        }
+        return rows;
+    };
+    const float share = line->minScreenWidth, least = share * kHeight;
+    struct Case {
+        Vec3 at;
+        float width, minScreenWidth;
+        int atLeast, atMost;
+    };
+    // 2 cm at 30 m is a fraction of a pixel; 10 cm at 3.6 m is about 11 pixels here.
+    for (Case c : {Case{{0, 1, 25}, 0.02f, share, static_cast<int>(least) - 1, static_cast<int>(least) + 2},
+                   Case{{0, 1, 25}, 0.02f, 0.0f, 0, 1}, Case{{0, 3, -3}, 0.1f, share, 9, 14}}) {
+        line->width = c.width;
+        line->minScreenWidth = c.minScreenWidth;
+        int rows = redRows(c.at);
+        EXPECT_GE(rows, c.atLeast) << "at z " << c.at.z << ", share " << c.minScreenWidth;
+        EXPECT_LE(rows, c.atMost) << "at z " << c.at.z << ", share " << c.minScreenWidth;
+    }
 }
 
 }  // namespace
