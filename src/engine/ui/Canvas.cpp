@@ -11,8 +11,14 @@ float CanvasScaling::scaleFactor(Vec2 screen) const {
     return std::exp2(lerp(byWidth, byHeight, clamp01(matchWidthOrHeight)));
 }
 
+bool Canvas::drawsBelow(const Canvas& a, const Canvas& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    return a.sortOrder < b.sortOrder;
+}
+
 void Canvas::reflect(Fields<Canvas>& f) {
-    f.add("sortOrder", &Canvas::sortOrder)
+    f.add("layer", &Canvas::layer)
+        .add("sortOrder", &Canvas::sortOrder)
         .add("referenceResolution", &Canvas::referenceResolution)
         .add("matchWidthOrHeight", &Canvas::matchWidthOrHeight, 0.0f, 1.0f);
 }
