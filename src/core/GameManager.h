@@ -2,6 +2,8 @@
 // the per-level counters and the scene singletons through it. It starts each level (texts,
 // analytics level object, banner, the once-per-run cross-promotion), shows the fail screen,
 // and leaves a level either by a plain restart or by one that may show an interstitial first.
+// A failed level stops: its world stands still (physics paused until the scene reloads), it
+// pays no more coins, and the play screen's buttons leave; only the fail screen's work.
 #pragma once
 
 #include <memory>
@@ -62,6 +64,7 @@ class GameManager : public Component {
     Ref<Canvas> _FailCanvas;
     Ref<GameObject> _FailBG;
     Ref<UiImage> _DamgeImg;
+    Ref<UiImage> _FailShade;  // dims the play screen under the fail panel and takes its taps
     Color _Color;
     int Level = 0;
     Color _colorTwin = Color::white();
@@ -83,8 +86,11 @@ class GameManager : public Component {
     void _Chec_RV_Has(UiImage* IMG, std::shared_ptr<Sprite> HAS, std::shared_ptr<Sprite> _NotHAS);
     void ColorTwin(UiImage* GO);
     void TwinButton(GameObject* GO);
+    // The play screen's own buttons leave when a screen takes the level over.
+    void HidePlayButtons();
 
   private:
+    void showFailScreen();
     void spinFans();
     void _ShineX(GameObject* GO);
     Routine PollRewarded(Ref<UiImage> image, std::shared_ptr<Sprite> has);

@@ -3,6 +3,9 @@
 #include "core/GameManager.h"
 #include "core/Level_progress.h"
 #include "core/SaveLoadSystem.h"
+#include "enemies/EnemySC.h"
+#include "enemies/Hostage_SC.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Content.h"
 #include "engine/store/PrefStore.h"
@@ -124,6 +127,45 @@ TEST_F(GameScene, FailingTwiceChangesNothingMore) {
     EXPECT_TRUE(gm()._FailCanvas->enabled());
     EXPECT_EQ(gm()._FailBG->transform().localScale(), Vec3::one());
     EXPECT_NEAR(gm()._DamgeImg->color.a, 0.99f, 1e-3) << "the screen turns to the damage tint";
+}
+
+// A lost level stops: nothing more is scored (an enemy flung into the floor is not knocked out,
+// dollars that burst just before the loss are not paid), taps reach only the fail screen, the
+// play screen's buttons leave, and the retry starts the level again with the world running.
+TEST_F(GameScene, ALostLevelStopsScoringAndOnlyTheFailScreenAnswers) {
+    play(3, 4);  // Level04: a hostage at the second stop
+    auto enemy = [&](Vec3 at) {
+        auto tpl = engine->content().loadTemplate("templates/enemies/Enemy.json");
+        return instantiate(*tpl, engine->scene(), at, Quat::identity())->getComponent<EnemySC>();
+    };
+    EnemySC* flung = enemy({-1, 0, 6});  // inside the dollar collector's reach
+    EnemySC* burst = enemy({1, 0, 6});
+    seconds(1);
+    flung->StartMoveToPlayer();
+    burst->StartMoveToPlayer();
+    seconds(0.2);
+    int money = record->_Money, knockOuts = gm()._IntKO;
+    burst->DollarSpawn();
+    engine->scene().findObjectOfType<Hostage_SC>()->Fail();
+    for (Rigidbody* part : flung->gameObject().getComponentsInChildren<Rigidbody>())
+        part->setVelocity({0, -45, 0});  // fast enough to kill
+    seconds(3);
+    EXPECT_EQ(record->_Money, money) << "no coins while the level is lost";
+    EXPECT_EQ(gm()._IntKO, knockOuts) << "no knock-outs either";
+    EXPECT_EQ(gm().RestartButton->transform().localScale(), Vec3::zero());
+    EXPECT_EQ(gm().CanselButt->transform().localScale(), Vec3::zero());
+
+    UiSystem& ui = *engine->service<UiSystem>();
+    Vec2 corners[4];
+    ASSERT_TRUE(ui.screenCorners(*engine, *engine->find("Canvas/SettingsButton"), corners));
+    EXPECT_EQ(ui.hitTest(*engine, (corners[0] + corners[2]) * 0.5f), engine->find("FailCanvas/Shade"))
+        << "the play screen's buttons are out of reach";
+    Ref<GameManager> lost = &gm();
+    ASSERT_TRUE(ui.click(*engine->find("FailCanvas/FailBG/RetryButton")));
+    seconds(0.5);
+    EXPECT_FALSE(lost) << "the retry reloads the level";
+    EXPECT_FALSE(engine->service<PhysicsWorld>()->paused());
+    EXPECT_FALSE(gm().Fail);
 }
 
 TEST_F(GameScene, DelRopeReleasesEveryRopeOnTheObjectAndNoOther) {
