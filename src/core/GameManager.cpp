@@ -31,6 +31,7 @@ constexpr float kRewardedPoll = 0.1f;
 constexpr int kFirstLevelWithInterstitials = 2;
 constexpr float kFanSpinSeconds = 0.5f;
 constexpr float kPlayButtonsHideTime = 0.4f;
+constexpr int kTutorialLevels = 3;
 constexpr float kFailPanelTime = 0.3f, kFailTintTime = 0.6f, kFailTintAlpha = 0.99f;
 
 GameManager* live() {
@@ -126,7 +127,7 @@ void GameManager::Start() {
     MoneyStart = p._Money;
     SaveLoadSystem* save = SaveLoadSystem::instance.get();
     if (save) save->UpdateKey();
-    if (ActualLevel) ActualLevel->text = "Level " + std::to_string(p._LevelProgress);
+    if (ActualLevel) ActualLevel->text = levelCaption(p._TutorialLevel, p._LevelProgress);
     spinFans();
     for (Ref<GameObject>& shine : _Shine)
         if (shine && shine->activeSelf()) _ShineX(shine.get());
@@ -138,6 +139,12 @@ void GameManager::Start() {
         save->StartBool = true;
     }
     if (BrennoxSDK::Advertisement) BrennoxSDK::Advertisement->ShowBanner();
+}
+
+std::string GameManager::levelCaption(int tutorialLevel, int levelProgress) {
+    if (tutorialLevel < kTutorialLevels)
+        return "Tutorial " + std::to_string(tutorialLevel + 1) + "/" + std::to_string(kTutorialLevels);
+    return "Level " + std::to_string(levelProgress);
 }
 
 void GameManager::OnDestroy() {

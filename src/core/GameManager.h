@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/PlayerSo.h"
@@ -88,6 +89,10 @@ class GameManager : public Component {
     void TwinButton(GameObject* GO);
     // The play screen's own buttons leave when a screen takes the level over.
     void HidePlayButtons();
+
+    // The caption at the top of the play screen: the tutorial levels count on their own
+    // ("Tutorial 1/3"), so no number names two different levels.
+    static std::string levelCaption(int tutorialLevel, int levelProgress);
 
   private:
     void showFailScreen();

@@ -19,6 +19,19 @@ using namespace snap;
 
 namespace {
 
+// The top caption: the three tutorial levels count apart from the levels, so the first level
+// after them is the first "Level 1" the player sees, and no number names two levels.
+TEST(LevelCaption, TutorialsCountApartFromLevels) {
+    struct Case {
+        int tutorialLevel, levelProgress;
+        const char* caption;
+    };
+    for (Case c : {Case{0, 1, "Tutorial 1/3"}, Case{1, 1, "Tutorial 2/3"}, Case{2, 1, "Tutorial 3/3"},
+                   Case{2, 7, "Tutorial 3/3"}, Case{3, 1, "Level 1"}, Case{3, 12, "Level 12"}})
+        EXPECT_EQ(GameManager::levelCaption(c.tutorialLevel, c.levelProgress), c.caption)
+            << c.tutorialLevel << ", " << c.levelProgress;
+}
+
 // The real game scene over the real content, with a save store and the publisher's local
 // services answering fast.
 class GameScene : public snap::test::GameSessionTest {
@@ -59,6 +72,7 @@ TEST_F(GameScene, TutorialLevelsShowOnlyTheirCaptionAndCourse) {
     engine->loadSceneNow(1);
     seconds(0.05);
     EXPECT_NE(engine->find("Tutorial1"), nullptr) << "tutorial template 1 whatever _Level says";
+    EXPECT_EQ(gm().ActualLevel->text, "Tutorial 2/3");
     EXPECT_EQ(scaleOf(bar()._LevelTutorialName), 1);
     EXPECT_EQ(scaleOf(bar()._LevelBonusName), 0);
     EXPECT_FALSE(bar()._BonusActive);
