@@ -250,6 +250,26 @@ TEST_F(Finish, TutorialLevelsClearTheMissionsAndKeepTheLevel) {
     }
 }
 
+// The finish screen is on top of the whole play screen and its menus: what shows through the
+// dimmed background cannot be tapped, and no other canvas of the scene draws over it.
+TEST_F(Finish, TheFinishScreenIsAboveEveryPlayAndMenuCanvas) {
+    playTutorial(0);  // the shop button is still up on the first tutorial
+    finish()._FinishGO();
+    seconds(1);
+    UiSystem& ui = *engine->service<UiSystem>();
+    Vec2 c[4];
+    ASSERT_TRUE(ui.screenCorners(*engine, *object("Canvas/ShopButton"), c));
+    GameObject* hit = ui.hitTest(*engine, (c[0] + c[2]) * 0.5f);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->path().starts_with("SuccessCanvas")) << hit->path();
+    const Canvas& screen = *gm()._CanvasSucess;
+    for (Canvas* other : engine->scene().findObjectsOfType<Canvas>()) {
+        const std::string& name = other->gameObject().name();
+        if (name == "SuccessCanvas" || name == "FailCanvas") continue;
+        EXPECT_TRUE(Canvas::drawsBelow(*other, screen)) << name;
+    }
+}
+
 // The continue button grows in once and, tapped, leaves for good: its own press punch does not
 // bring it back (it used to pop in a second time when the punch ended after the shrink).
 TEST_F(Finish, TheTutorialContinueButtonComesInOnceAndLeavesWhenTapped) {
