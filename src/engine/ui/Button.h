@@ -2,10 +2,11 @@
 // that has no button of its own) and clicks it when that same pointer comes up over it again;
 // a finger that slides off before lifting cancels the click. Phone games fire on release, so
 // a tap that turns out to be a drag does nothing.
-// On press it punches the scale it is drawn at, on top of its Transform's (which stays the game's
-// to tween: a button that shrinks away when tapped is not pulled back by its own punch); its
-// image (the UiImage on the same object) is tinted by the transition colour of its state. onClickName names a
-// game operation in designer data: the handler set with setNamedClickHandler resolves it at click time.
+// On press it punches the scale it is drawn at, on top of its Transform's scale, which stays
+// the game's to tween (a button that shrinks away when tapped is not pulled back by its own
+// punch). Its image (the UiImage on the same object) is tinted by the transition colour of its
+// state. onClickName names a game operation in designer data: the handler set with
+// setNamedClickHandler resolves it at click time.
 #pragma once
 
 #include <functional>
