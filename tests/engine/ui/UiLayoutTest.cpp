@@ -29,6 +29,16 @@ TEST(UiCanvasScaler, FactorMatchesWidthHeightOrTheirGeometricBlend) {
         EXPECT_NEAR(s.scaleFactor(c.screen), c.expected, 1e-4f)
             << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
+    // Fitting inside: a tall phone matches its width, a tablet its height.
+    const ScalerCase fits[] = {{{540, 960}, 0, 0.5f},
+                               {{1080, 2400}, 0, 1.0f},
+                               {{1536, 2048}, 0, 2048.0f / 1920},
+                               {{768, 1024}, 0, 1024.0f / 1920}};
+    for (const ScalerCase& c : fits) {
+        CanvasScaling s{{1080, 1920}, 0.5f, true};
+        EXPECT_NEAR(s.scaleFactor(c.screen), c.expected, 1e-4f)
+            << c.screen.x << "x" << c.screen.y << " fitting";
+    }
 }
 
 class UiLayoutTest : public UiTest {
