@@ -15,7 +15,9 @@ SNAP_COMPONENT(StatsOverlay)
 
 void StatsOverlay::create(Engine& engine) {
     GameObject* root = engine.persistentScene().createObject("StatsCanvas");
-    root->addComponent<Canvas>()->sortOrder = 1000;
+    Canvas* canvas = root->addComponent<Canvas>();
+    canvas->layer = CanvasLayer::Overlay;
+    canvas->sortOrder = 1;  // over the advertisements
     root->addComponent<RectTransform>()->stretch();
     GameObject* label = engine.persistentScene().createObject("StatsText", &root->transform());
     label->addComponent<RectTransform>()->place({0, 1}, {250, -70}, {480, 120});

@@ -178,6 +178,24 @@ void arrow(Painter& p) {
     p.fill(box({0.34f, 0.44f}, {0.18f, 0.02f}, 0.02f), kWhite.withAlpha(0.5f));
 }
 
+// A circular arrow (play again): a ring open at the upper right whose upper end carries the
+// head, pointing clockwise into the opening.
+void restart(Painter& p) {
+    const Vec2 c{0.5f, 0.53f};
+    const float r = 0.27f, half = 0.075f;
+    auto dir = [](float degrees) {
+        float a = degrees * kPi / 180;
+        return Vec2{std::cos(a), std::sin(a)};  // y down: growing angles turn clockwise
+    };
+    const float gapFrom = -90, gapTo = -20;
+    Sdf gap =
+        polygon({c, c + dir(gapFrom) * 0.6f, c + dir((gapFrom + gapTo) / 2) * 0.6f, c + dir(gapTo) * 0.6f});
+    Sdf arc = subtract(ring(c, r, half), gap);
+    Vec2 end = c + dir(gapFrom) * r, along = {1, 0}, across = {0, 1};
+    Sdf head = polygon({end - across * 0.16f, end + along * 0.18f, end + across * 0.16f}, 0.015f);
+    p.outlined(unite(arc, head), kWhite, kBlueDark);
+}
+
 void lock(Painter& p) {
     Sdf shackle = intersect(ring({0.5f, 0.38f}, 0.16f, 0.045f), box({0.5f, 0.3f}, {0.3f, 0.16f}));
     shackle =
@@ -281,6 +299,7 @@ const bool kRegistered = [] {
         {"icons/gift", {gift}},
         {"icons/hand", {hand}},
         {"icons/arrow", {arrow}},
+        {"icons/restart", {restart}},
         {"icons/lock", {lock}},
         {"icons/tick", {tick}},
         {"icons/play", {play}},

@@ -4,6 +4,7 @@
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
 #include "enemies/MultyKill_SC.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Tween.h"
@@ -29,6 +30,9 @@ constexpr float kRestartSoundDelay = 0.15f;
 constexpr float kRewardedPoll = 0.1f;
 constexpr int kFirstLevelWithInterstitials = 2;
 constexpr float kFanSpinSeconds = 0.5f;
+constexpr float kPlayButtonsHideTime = 0.4f;
+constexpr int kTutorialLevels = 3;
+constexpr float kFailPanelTime = 0.3f, kFailTintTime = 0.6f, kFailTintAlpha = 0.99f;
 
 GameManager* live() {
     return GameManager::instance.get();
@@ -92,6 +96,7 @@ void GameManager::reflect(Fields<GameManager>& f) {
         .add("_FailCanvas", &GameManager::_FailCanvas)
         .add("_FailBG", &GameManager::_FailBG)
         .add("_DamgeImg", &GameManager::_DamgeImg)
+        .add("_FailShade", &GameManager::_FailShade)
         .add("_colorTwin", &GameManager::_colorTwin)
         .add("_MultKill", &GameManager::_MultKill);
 }
@@ -122,7 +127,7 @@ void GameManager::Start() {
     MoneyStart = p._Money;
     SaveLoadSystem* save = SaveLoadSystem::instance.get();
     if (save) save->UpdateKey();
-    if (ActualLevel) ActualLevel->text = "Level " + std::to_string(p._LevelProgress);
+    if (ActualLevel) ActualLevel->text = levelCaption(p._TutorialLevel, p._LevelProgress);
     spinFans();
     for (Ref<GameObject>& shine : _Shine)
         if (shine && shine->activeSelf()) _ShineX(shine.get());
@@ -134,6 +139,12 @@ void GameManager::Start() {
         save->StartBool = true;
     }
     if (BrennoxSDK::Advertisement) BrennoxSDK::Advertisement->ShowBanner();
+}
+
+std::string GameManager::levelCaption(int tutorialLevel, int levelProgress) {
+    if (tutorialLevel < kTutorialLevels)
+        return "Tutorial " + std::to_string(tutorialLevel + 1) + "/" + std::to_string(kTutorialLevels);
+    return "Level " + std::to_string(levelProgress);
 }
 
 void GameManager::OnDestroy() {
@@ -194,7 +205,8 @@ Routine GameManager::ButtonRestart() {
 }
 
 void GameManager::CoinRefresh(int Count) {
-    if (!_PlayerSO) return;
+    // A lost level pays nothing more: dollars still on their way when it failed land unpaid.
+    if (!_PlayerSO || Fail) return;
     _PlayerSO->_Money += Count;
     if (_CoinText) _CoinText->text = std::to_string(_PlayerSO->_Money);
     if (UiImage* icon = _CoinIcon.get()) {
@@ -217,6 +229,15 @@ void GameManager::FailVoid() {
     if (Fail) return;
     Fail = true;
     if (_level) _level->ProgressionFailed();
+    if (PhysicsWorld* physics = engine().service<PhysicsWorld>()) physics->setPaused(true);
+    ShootWeb* shooter = _ShootSC ? _ShootSC.get() : ShootWeb::instance.get();
+    if (shooter)
+        if (UiText* surface = shooter->getComponent<UiText>()) surface->setEnabled(false);
+    HidePlayButtons();
+    showFailScreen();
+}
+
+void GameManager::showFailScreen() {
     UiImage* tint = _DamgeImg.get();
     if (tint) {
         _Color = tint->color;
@@ -224,23 +245,35 @@ void GameManager::FailVoid() {
     }
     if (_FailBG) _FailBG->transform().setLocalScale(Vec3::zero());
     if (_FailCanvas) _FailCanvas->setEnabled(true);
-    ShootWeb* shooter = _ShootSC ? _ShootSC.get() : ShootWeb::instance.get();
-    if (shooter)
-        if (UiText* surface = shooter->getComponent<UiText>()) surface->setEnabled(false);
+    if (UiImage* shade = _FailShade.get()) {
+        float alpha = shade->color.a;
+        shade->color = shade->color.withAlpha(0);
+        tweenFade(*shade, alpha, kFailPanelTime);
+    }
     if (!_FailBG) return;
     Ref<UiImage> tintRef = tint;
     Color color = _Color;
-    tweenScale(_FailBG->transform(), Vec3::one(), 0.3f)
+    tweenScale(_FailBG->transform(), Vec3::one(), kFailPanelTime)
         .ease(Ease::OutCubic)
         .onComplete([this, tintRef, color] {
             engine()
                 .tweens()
-                .value(&gameObject(), 0.0f, 0.99f, 0.6f,
+                .value(&gameObject(), 0.0f, kFailTintAlpha, kFailTintTime,
                        [tintRef, color](float a) {
                            if (UiImage* t = tintRef.get()) t->color = color.withAlpha(a);
                        })
                 .ease(Ease::OutCubic);
         });
+}
+
+void GameManager::HidePlayButtons() {
+    auto hide = [](GameObject* o) {
+        if (o) tweenScale(o->transform(), Vec3::zero(), kPlayButtonsHideTime).ease(Ease::InBounce);
+    };
+    for (Ref<UiImage>* button : {&RestartButton, &CanselButt})
+        if (UiImage* b = button->get()) hide(&b->gameObject());
+    if (FinishSC* finish = _FinishSC.get()) hide(finish->_KeyCollectorGO.get());
+    if (_TochMain) _TochMain->setEnabled(false);
 }
 
 void GameManager::RayCastFalse(UiImage* _Img) {

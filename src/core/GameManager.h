@@ -2,9 +2,12 @@
 // the per-level counters and the scene singletons through it. It starts each level (texts,
 // analytics level object, banner, the once-per-run cross-promotion), shows the fail screen,
 // and leaves a level either by a plain restart or by one that may show an interstitial first.
+// A failed level stops: its world stands still (physics paused until the scene reloads), it
+// pays no more coins, and the play screen's buttons leave; only the fail screen's work.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/PlayerSo.h"
@@ -62,6 +65,7 @@ class GameManager : public Component {
     Ref<Canvas> _FailCanvas;
     Ref<GameObject> _FailBG;
     Ref<UiImage> _DamgeImg;
+    Ref<UiImage> _FailShade;  // dims the play screen under the fail panel and takes its taps
     Color _Color;
     int Level = 0;
     Color _colorTwin = Color::white();
@@ -83,8 +87,15 @@ class GameManager : public Component {
     void _Chec_RV_Has(UiImage* IMG, std::shared_ptr<Sprite> HAS, std::shared_ptr<Sprite> _NotHAS);
     void ColorTwin(UiImage* GO);
     void TwinButton(GameObject* GO);
+    // The play screen's own buttons leave when a screen takes the level over.
+    void HidePlayButtons();
+
+    // The caption at the top of the play screen: the tutorial levels count on their own
+    // ("Tutorial 1/3"), so no number names two different levels.
+    static std::string levelCaption(int tutorialLevel, int levelProgress);
 
   private:
+    void showFailScreen();
     void spinFans();
     void _ShineX(GameObject* GO);
     Routine PollRewarded(Ref<UiImage> image, std::shared_ptr<Sprite> has);

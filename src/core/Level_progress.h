@@ -24,6 +24,8 @@ class Level_progress : public Component {
 
     std::vector<Ref<UiImage>> _Steps;
     std::shared_ptr<Sprite> _LevelNormalCellSprite;
+    // Exactly one of them shows; one left out shows nothing for its kind of level (the game
+    // scene names normal levels in the top caption alone).
     Ref<UiText> _LevelName, _LevelBonusName, _LevelBossName, _LevelTutorialName;
     std::vector<Color> _ColorCell;
     Ref<UiImage> ActStyle, NextStyle, BossImg;

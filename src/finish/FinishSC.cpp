@@ -210,6 +210,8 @@ void FinishSC::hideAtStart() {
 // ---- The finish ----
 
 void FinishSC::_FinishGO() {
+    // A lost level is not won after all.
+    if (GameManager* g = gm(); g && g->Fail) return;
     _WinWas = true;
     if (finishRunning_) return;
     finishRunning_ = true;
@@ -252,10 +254,7 @@ void FinishSC::showFinishScreen() {
     g->_IntHeadShot *= _BonysInt;
     if (_TextKO) _TextKO->text = plus(g->_IntKO);
     if (_TextHS) _TextHS->text = plus(g->_IntHeadShot);
-    scaleTo(_KeyCollectorGO, 0, S::kPlayUiHideTime, Ease::InBounce);
-    scaleTo(g->RestartButton, 0, S::kPlayUiHideTime, Ease::InBounce);
-    scaleTo(g->CanselButt, 0, S::kPlayUiHideTime, Ease::InBounce);
-    if (g->_TochMain) g->_TochMain->setEnabled(false);
+    g->HidePlayButtons();
     if (_CoinTextFin) _CoinTextFin->text = std::to_string(g->_Coin);
     if (g->_CanvasSucess) g->_CanvasSucess->setEnabled(true);
     if (_BackGround) tweenFade(*_BackGround, S::kBackgroundAlpha, S::kBackgroundFadeTime);

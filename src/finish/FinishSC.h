@@ -41,7 +41,6 @@ struct FinishSCSettings {
     static constexpr Color kTickColour{1, 0.92f, 0.016f, 1};
 
     static constexpr float kCaptionHideTime = 0.3f;
-    static constexpr float kPlayUiHideTime = 0.4f;
     static constexpr float kBackgroundAlpha = 0.75f, kBackgroundFadeTime = 0.5f;
     static constexpr float kBannerShowTime = 0.6f, kBannerRise = 240, kBannerRiseTime = 1.4f;
     static constexpr float kAwardDelay = 0.5f, kAwardShowTime = 0.7f;

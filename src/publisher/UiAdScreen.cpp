@@ -15,7 +15,6 @@ namespace snap {
 SNAP_COMPONENT(AdCountdown)
 
 namespace {
-constexpr int kAdCanvasOrder = 100;  // above every game screen
 const Color kShade = Color::hex(0x10141c, 0.94f);
 const Color kGreen = Color::hex(0x3ddc84);
 const Color kGrey = Color::hex(0x8a94a6);
@@ -38,7 +37,7 @@ void AdCountdown::Update() {
 
 UiAdScreen::UiAdScreen(Engine& engine, int bannerHeight) : engine_(engine) {
     GameObject* root = engine.persistentScene().createObject("AdCanvas");
-    root->addComponent<Canvas>()->sortOrder = kAdCanvasOrder;
+    root->addComponent<Canvas>()->layer = CanvasLayer::Overlay;  // above every game screen
     root->addComponent<RectTransform>()->stretch();
     canvas_ = root;
     GameObject* banner = engine.persistentScene().createObject("Banner", &root->transform());

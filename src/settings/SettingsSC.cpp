@@ -54,6 +54,8 @@ void SettingsSC::reflect(Fields<SettingsSC>& f) {
         .add("HapticOnsprite", &SettingsSC::HapticOnsprite)
         .add("Sound", &SettingsSC::Sound)
         .add("Hapti", &SettingsSC::Hapti)
+        .add("SoundState", &SettingsSC::SoundState)
+        .add("HaptiState", &SettingsSC::HaptiState)
         .add("_BG", &SettingsSC::_BG)
         .add("GDPR_but", &SettingsSC::GDPR_but)
         .add("Act", &SettingsSC::Act);
@@ -83,6 +85,8 @@ void SettingsSC::Start() {
         } else {
             p->setInt(S::kHapticKey, 1);
             p->setInt(S::kSoundKey, 1);
+            showState(SoundState.get(), true);
+            showState(HaptiState.get(), true);
         }
     }
     if (_BG) _BG->transform().setLocalScale(Vec3::zero());
@@ -92,6 +96,7 @@ void SettingsSC::Start() {
 void SettingsSC::applySound(bool on) {
     if (Audio* a = engine().service<Audio>()) a->setMasterVolume(on ? 1.0f : 0.0f);
     showSprite(Sound.get(), SoundOnsprite, on);
+    showState(SoundState.get(), on);
 }
 
 void SettingsSC::applyHaptic(bool on) {
@@ -103,11 +108,16 @@ void SettingsSC::applyHaptic(bool on) {
             h->release();
     }
     showSprite(Hapti.get(), HapticOnsprite, on);
+    showState(HaptiState.get(), on);
 }
 
 void SettingsSC::showSprite(UiImage* image, const Sprites& sprites, bool on) {
     size_t index = on ? 1 : 0;
     if (image && index < sprites.size()) image->sprite = sprites[index];
+}
+
+void SettingsSC::showState(UiText* label, bool on) {
+    if (label) label->text = on ? S::kOnText : S::kOffText;
 }
 
 void SettingsSC::punch(GameObject* object) {

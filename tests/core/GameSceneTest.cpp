@@ -3,6 +3,9 @@
 #include "core/GameManager.h"
 #include "core/Level_progress.h"
 #include "core/SaveLoadSystem.h"
+#include "enemies/EnemySC.h"
+#include "enemies/Hostage_SC.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Content.h"
 #include "engine/store/PrefStore.h"
@@ -15,6 +18,19 @@
 using namespace snap;
 
 namespace {
+
+// The top caption: the three tutorial levels count apart from the levels, so the first level
+// after them is the first "Level 1" the player sees, and no number names two levels.
+TEST(LevelCaption, TutorialsCountApartFromLevels) {
+    struct Case {
+        int tutorialLevel, levelProgress;
+        const char* caption;
+    };
+    for (Case c : {Case{0, 1, "Tutorial 1/3"}, Case{1, 1, "Tutorial 2/3"}, Case{2, 1, "Tutorial 3/3"},
+                   Case{2, 7, "Tutorial 3/3"}, Case{3, 1, "Level 1"}, Case{3, 12, "Level 12"}})
+        EXPECT_EQ(GameManager::levelCaption(c.tutorialLevel, c.levelProgress), c.caption)
+            << c.tutorialLevel << ", " << c.levelProgress;
+}
 
 // The real game scene over the real content, with a save store and the publisher's local
 // services answering fast.
@@ -56,6 +72,7 @@ TEST_F(GameScene, TutorialLevelsShowOnlyTheirCaptionAndCourse) {
     engine->loadSceneNow(1);
     seconds(0.05);
     EXPECT_NE(engine->find("Tutorial1"), nullptr) << "tutorial template 1 whatever _Level says";
+    EXPECT_EQ(gm().ActualLevel->text, "Tutorial 2/3");
     EXPECT_EQ(scaleOf(bar()._LevelTutorialName), 1);
     EXPECT_EQ(scaleOf(bar()._LevelBonusName), 0);
     EXPECT_FALSE(bar()._BonusActive);
@@ -124,6 +141,45 @@ TEST_F(GameScene, FailingTwiceChangesNothingMore) {
     EXPECT_TRUE(gm()._FailCanvas->enabled());
     EXPECT_EQ(gm()._FailBG->transform().localScale(), Vec3::one());
     EXPECT_NEAR(gm()._DamgeImg->color.a, 0.99f, 1e-3) << "the screen turns to the damage tint";
+}
+
+// A lost level stops: nothing more is scored (an enemy flung into the floor is not knocked out,
+// dollars that burst just before the loss are not paid), taps reach only the fail screen, the
+// play screen's buttons leave, and the retry starts the level again with the world running.
+TEST_F(GameScene, ALostLevelStopsScoringAndOnlyTheFailScreenAnswers) {
+    play(3, 4);  // Level04: a hostage at the second stop
+    auto enemy = [&](Vec3 at) {
+        auto tpl = engine->content().loadTemplate("templates/enemies/Enemy.json");
+        return instantiate(*tpl, engine->scene(), at, Quat::identity())->getComponent<EnemySC>();
+    };
+    EnemySC* flung = enemy({-1, 0, 6});  // inside the dollar collector's reach
+    EnemySC* burst = enemy({1, 0, 6});
+    seconds(1);
+    flung->StartMoveToPlayer();
+    burst->StartMoveToPlayer();
+    seconds(0.2);
+    int money = record->_Money, knockOuts = gm()._IntKO;
+    burst->DollarSpawn();
+    engine->scene().findObjectOfType<Hostage_SC>()->Fail();
+    for (Rigidbody* part : flung->gameObject().getComponentsInChildren<Rigidbody>())
+        part->setVelocity({0, -45, 0});  // fast enough to kill
+    seconds(3);
+    EXPECT_EQ(record->_Money, money) << "no coins while the level is lost";
+    EXPECT_EQ(gm()._IntKO, knockOuts) << "no knock-outs either";
+    EXPECT_EQ(gm().RestartButton->transform().localScale(), Vec3::zero());
+    EXPECT_EQ(gm().CanselButt->transform().localScale(), Vec3::zero());
+
+    UiSystem& ui = *engine->service<UiSystem>();
+    Vec2 corners[4];
+    ASSERT_TRUE(ui.screenCorners(*engine, *engine->find("Canvas/SettingsButton"), corners));
+    EXPECT_EQ(ui.hitTest(*engine, (corners[0] + corners[2]) * 0.5f), engine->find("FailCanvas/Shade"))
+        << "the play screen's buttons are out of reach";
+    Ref<GameManager> lost = &gm();
+    ASSERT_TRUE(ui.click(*engine->find("FailCanvas/FailBG/RetryButton")));
+    seconds(0.5);
+    EXPECT_FALSE(lost) << "the retry reloads the level";
+    EXPECT_FALSE(engine->service<PhysicsWorld>()->paused());
+    EXPECT_FALSE(gm().Fail);
 }
 
 TEST_F(GameScene, DelRopeReleasesEveryRopeOnTheObjectAndNoOther) {

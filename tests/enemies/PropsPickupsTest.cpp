@@ -60,6 +60,8 @@ TEST_F(PropsPickups, AFailedHostageBecomesARagdollAndLosesTheLevelOnce) {
     h->Fail();
     EXPECT_TRUE(h->_TransArr.back()->isKinematic()) << "a second Fail does nothing";
     h->_TransArr.back()->setIsKinematic(false);
+    EXPECT_TRUE(physics.paused()) << "the lost level's world stands still";
+    physics.setPaused(false);  // let it run to see the ragdoll drop
     seconds(2);
     EXPECT_LT(h->transform().find("Pelvis")->position().y, 0.6f) << "it dropped as a ragdoll";
 }

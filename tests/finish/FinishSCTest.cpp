@@ -254,4 +254,57 @@ TEST_F(Finish, TutorialLevelsClearTheMissionsAndKeepTheLevel) {
     }
 }
 
+// The finish screen is on top of the whole play screen and its menus: what shows through the
+// dimmed background cannot be tapped, and no other canvas of the scene draws over it.
+TEST_F(Finish, TheFinishScreenIsAboveEveryPlayAndMenuCanvas) {
+    playTutorial(0);  // the shop button is still up on the first tutorial
+    finish()._FinishGO();
+    seconds(1);
+    UiSystem& ui = *engine->service<UiSystem>();
+    Vec2 c[4];
+    ASSERT_TRUE(ui.screenCorners(*engine, *object("Canvas/ShopButton"), c));
+    GameObject* hit = ui.hitTest(*engine, (c[0] + c[2]) * 0.5f);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->path().starts_with("SuccessCanvas")) << hit->path();
+    const Canvas& screen = *gm()._CanvasSucess;
+    for (Canvas* other : engine->scene().findObjectsOfType<Canvas>()) {
+        const std::string& name = other->gameObject().name();
+        if (name == "SuccessCanvas" || name == "FailCanvas") continue;
+        EXPECT_TRUE(Canvas::drawsBelow(*other, screen)) << name;
+    }
+}
+
+// The continue button grows in once and, tapped, leaves for good: its own press punch does not
+// bring it back (it used to pop in a second time when the punch ended after the shrink).
+TEST_F(Finish, TheTutorialContinueButtonComesInOnceAndLeavesWhenTapped) {
+    playTutorial(0);
+    UiSystem& ui = *engine->service<UiSystem>();
+    GameObject& button = *object("SuccessCanvas/TutorialContinue");
+    auto drawnWidth = [&] {
+        Vec2 c[4];
+        return ui.screenCorners(*engine, button, c) ? c[1].x - c[0].x : 0.0f;
+    };
+    finish()._FinishGO();
+    int rises = 0;
+    bool shown = false, tapped = false;
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        seconds(1 / 60.0);
+        bool now = drawnWidth() > 1;
+        rises += now && !shown;
+        shown = now;
+        if (!tapped && frame == 90) {
+            ASSERT_TRUE(shown) << "the button is up 1.5 s into the finish";
+            Vec2 c[4];
+            ui.screenCorners(*engine, button, c);
+            Vec2 centre = (c[0] + c[2]) * 0.5f;
+            input->pushPointer({PointerEvent::Phase::Down, centre, 0, false});
+            input->pushPointer({PointerEvent::Phase::Up, centre, 0, false});
+            tapped = true;
+        }
+    }
+    EXPECT_TRUE(finish()._WasClaim) << "the tap reached the button";
+    EXPECT_EQ(rises, 1);
+    EXPECT_FALSE(shown);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/store/PrefStore.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
 #include "publisher/PublisherLog.h"
 #include "settings/SettingsSC.h"
 #include "settings/SoundFX.h"
@@ -47,6 +48,8 @@ class SettingsPanel : public snap::test::EngineTest {
         panel->HapticOnsprite = hapticFaces;
         panel->Sound = toggleImage("Sound");
         panel->Hapti = toggleImage("Haptic");
+        panel->SoundState = stateLabel("SoundState");
+        panel->HaptiState = stateLabel("HapticState");
         panel->_BG = scene().createObject("BG");
         frames(1);
     }
@@ -55,12 +58,19 @@ class SettingsPanel : public snap::test::EngineTest {
         image->sprite = designer;
         return image;
     }
+    UiText* stateLabel(const char* name) {
+        UiText* label = scene().createObject(name)->addComponent<UiText>();
+        label->text = "?";
+        return label;
+    }
     void store(int sound, int haptic) {
         prefs.setInt("SoundOn", sound);
         prefs.setInt("HapticOn", haptic);
     }
+    // The toggle's face and its state label both say on or off.
     bool shows(const Ref<UiImage>& image, const SettingsSC::Sprites& faces, bool on) {
-        return image->sprite == faces[on ? 1 : 0];
+        const Ref<UiText>& label = image.get() == panel->Sound.get() ? panel->SoundState : panel->HaptiState;
+        return image->sprite == faces[on ? 1 : 0] && label->text == (on ? "ON" : "OFF");
     }
 };
 
@@ -74,6 +84,8 @@ TEST_F(SettingsPanel, FirstLaunchStoresBothOnAndLeavesTheDefaultsStanding) {
     EXPECT_FALSE(SettingsSC::_Vibrat);
     EXPECT_EQ(panel->Sound->sprite, designer) << "the designer's face stays";
     EXPECT_EQ(panel->Hapti->sprite, designer);
+    EXPECT_EQ(panel->SoundState->text, "ON") << "both are on, and say so";
+    EXPECT_EQ(panel->HaptiState->text, "ON");
     EXPECT_EQ(panel->_BG->transform().localScale(), Vec3::zero()) << "the panel starts closed";
     EXPECT_FALSE(panel->Act);
 }

@@ -747,7 +747,11 @@ PhysicsWorld* PhysicsWorld::find() {
 }
 
 void PhysicsWorld::fixedStep(Engine&, float dt) {
-    step(dt);
+    if (!paused_) step(dt);
+}
+
+void PhysicsWorld::sceneUnloading(Engine&, Scene&) {
+    paused_ = false;
 }
 void PhysicsWorld::step(float dt) {
     impl_->step(dt);

@@ -26,6 +26,7 @@
 namespace snap {
 
 class Content;
+class Scene;
 struct PhysicsImpl;
 
 struct PhysicsSettings {
@@ -67,6 +68,11 @@ class PhysicsWorld final : public Service {
     static PhysicsWorld* find();
 
     void fixedStep(Engine& engine, float dt) override;
+    // A paused world stands still: fixed steps move nothing and report no contacts, while
+    // queries still answer. The pause ends when lifted or when the scene is unloaded.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+    void sceneUnloading(Engine& engine, Scene& scene) override;
     // One step without an engine frame (benchmarks, tools): the same work as fixedStep.
     void step(float dt);
 
@@ -110,6 +116,7 @@ class PhysicsWorld final : public Service {
 
   private:
     std::unique_ptr<PhysicsImpl> impl_;
+    bool paused_ = false;
 };
 
 }  // namespace snap

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
 namespace snap {
@@ -29,8 +30,16 @@ void Button::press(Vec2 at) {
     if (punchOnPress) {
         // Finish the last punch first so repeated taps do not creep the scale.
         punchTween_.kill(true);
-        punchTween_ =
-            tweenPunchScale(transform(), punch.amount, punch.duration, punch.vibrato, punch.elasticity);
+        Ref<Button> self = this;
+        punchTween_ = engine()
+                          .tweens()
+                          .punch(
+                              this, [self] { return self ? self->pressScale_ : Vec3::one(); },
+                              [self](Vec3 v) {
+                                  if (Button* b = self.get()) b->pressScale_ = v;
+                              },
+                              punch.amount, punch.duration)
+                          .punch(punch.vibrato, punch.elasticity);
     }
     fire(onPress);
 }
@@ -41,6 +50,12 @@ void Button::release(bool clicked) {
     if (!clicked) return;
     fire(onClick);
     if (!onClickName.empty() && namedHandler()) namedHandler()(*this, onClickName);
+}
+
+void Button::OnDisable() {
+    pressed_ = false;
+    punchTween_.kill();
+    pressScale_ = Vec3::one();
 }
 
 void Button::setNamedClickHandler(NamedHandler handler) {

@@ -2,9 +2,11 @@
 // that has no button of its own) and clicks it when that same pointer comes up over it again;
 // a finger that slides off before lifting cancels the click. Phone games fire on release, so
 // a tap that turns out to be a drag does nothing.
-// On press it punches its Transform's scale; its image (the UiImage on the same object) is
-// tinted by the transition colour of its state. onClickName names a game operation in
-// designer data: the handler set with setNamedClickHandler resolves it at click time.
+// On press it punches the scale it is drawn at, on top of its Transform's scale, which stays
+// the game's to tween (a button that shrinks away when tapped is not pulled back by its own
+// punch). Its image (the UiImage on the same object) is tinted by the transition colour of its
+// state. onClickName names a game operation in designer data: the handler set with
+// setNamedClickHandler resolves it at click time.
 #pragma once
 
 #include <functional>
@@ -56,6 +58,9 @@ class Button : public Component {
     Vec2 pressPosition() const { return pressPosition_; }
     // The multiplier the button's own image is drawn with.
     Color tint() const;
+    // The press punch: the factor the button and its children are drawn (and hit) at, on top of
+    // the Transform's scale; one at rest.
+    Vec3 pressScale() const { return pressScale_; }
 
     // Called by the UI system (and by UiSystem::click for scripted taps) with where it went down.
     void press(Vec2 at = {});
@@ -65,10 +70,11 @@ class Button : public Component {
     static void setNamedClickHandler(NamedHandler handler);
     static void reflect(Fields<Button>& f);
 
-    void OnDisable() override { pressed_ = false; }
+    void OnDisable() override;
 
   private:
     Vec2 pressPosition_;
+    Vec3 pressScale_ = Vec3::one();
     bool pressed_ = false;
     Tween punchTween_;
 };

@@ -31,8 +31,7 @@ std::vector<Canvas*> rootCanvases(Engine& engine) {
     for (Scene* s : {&engine.scene(), &engine.persistentScene()})
         for (Canvas* c : s->findObjectsOfType<Canvas>())
             if (c->enabled() && !underAnotherCanvas(*c)) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return Canvas::drawsBelow(*a, *b); });
     return out;
 }
 
@@ -84,8 +83,13 @@ void UiSystem::visit(GameObject& o, const Element& parent, std::vector<Element>&
             e.rect = rt->localRect(parent.rect);
             pivot = rt->pivotInParent(parent.rect) + offset;
         }
+        Vec3 scale = t.localScale();
+        if (auto* b = o.getComponent<Button>()) {
+            Vec3 punch = b->pressScale();
+            scale = {scale.x * punch.x, scale.y * punch.y, scale.z * punch.z};
+        }
         e.toScreen = parent.toScreen * UiAffine::translation(pivot) *
-                     UiAffine::rotationScale(t.localRotation(), t.localScale());
+                     UiAffine::rotationScale(t.localRotation(), scale);
     }
     if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
         e.alpha *= clamp01(g->alpha);

@@ -166,3 +166,24 @@ TEST_F(PhysicsEvents, ARigsOwnVolumeIgnoresItsParts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paused world holds everything where it is and reports nothing; a new scene starts unpaused.
+TEST_F(PhysicsEvents, APausedWorldStandsStillUntilTheSceneGoes) {
+    floor();
+    GameObject* ball = sphere({0, 0.6f, 0}, 0.5f);
+    auto* log = ball->addComponent<ContactRecorder>();
+    physics.setPaused(true);
+    steps(50);
+    EXPECT_NEAR(ball->transform().position().y, 0.6f, 1e-6f);
+    EXPECT_TRUE(log->collisions.empty());
+    EXPECT_TRUE(physics.raycast({0, 5, 0}, {0, -1, 0}).has_value()) << "queries still answer";
+    engine.resetScene("Next");
+    EXPECT_FALSE(physics.paused());
+    GameObject* next = sphere({0, 5, 0}, 0.5f);
+    steps(10);
+    EXPECT_LT(next->transform().position().y, 4.9f);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -111,19 +113,42 @@ TEST_F(UiButtonTest, PressedButtonTintsItsImage) {
 
 namespace snap::test {
 
-TEST_F(UiButtonTest, PressPunchesTheScaleAndRepeatedTapsDoNotCreep) {
-    Transform& t = button->transform();
+// How wide the button is drawn, in screen pixels.
+float drawnWidth(UiSystem& ui, Engine& engine, const Button& b) {
+    Vec2 c[4];
+    if (!ui.screenCorners(engine, b.gameObject(), c)) return 0;
+    return c[1].x - c[0].x;
+}
+
+TEST_F(UiButtonTest, PressPunchesTheDrawnSizeAndRepeatedTapsDoNotCreep) {
+    const float rest = drawnWidth(ui, engine, *button);
     press(kCentre, PointerEvent::Phase::Down);
     frames(3);
-    EXPECT_GT(std::fabs(t.localScale().x - 1), 0.01f);  // springing
+    EXPECT_GT(std::fabs(drawnWidth(ui, engine, *button) - rest), 1.0f);  // springing
+    EXPECT_EQ(button->transform().localScale(), Vec3::one()) << "the transform is the game's";
     press(kCentre, PointerEvent::Phase::Up);
     for (int i = 0; i < 5; ++i) {
         tap(kCentre);
         frames(2);
     }
     frames(30);
-    EXPECT_NEAR(t.localScale().x, 1, 1e-4f);
-    EXPECT_NEAR(t.localScale().y, 1, 1e-4f);
+    EXPECT_NEAR(drawnWidth(ui, engine, *button), rest, 1e-3f);
+    EXPECT_EQ(button->pressScale(), Vec3::one());
+}
+
+// A button that shrinks away when tapped stays away: the punch that ends after the shrink does
+// not put back the scale it started from.
+TEST_F(UiButtonTest, AButtonShrunkByItsOwnClickStaysShrunk) {
+    Transform& t = button->transform();
+    button->addOnClick([&t] { tweenScale(t, Vec3::zero(), 0.1f); });
+    tap(kCentre);
+    float most = 0;
+    for (int i = 0; i < 40; ++i) {
+        frames(1);
+        if (i > 10) most = std::max(most, drawnWidth(ui, engine, *button));
+    }
+    EXPECT_EQ(t.localScale(), Vec3::zero());
+    EXPECT_LT(most, 1e-3f);
 }
 
 }  // namespace snap::test

@@ -29,6 +29,16 @@ TEST(UiCanvasScaler, FactorMatchesWidthHeightOrTheirGeometricBlend) {
         EXPECT_NEAR(s.scaleFactor(c.screen), c.expected, 1e-4f)
             << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
+    // Fitting inside: a tall phone matches its width, a tablet its height.
+    const ScalerCase fits[] = {{{540, 960}, 0, 0.5f},
+                               {{1080, 2400}, 0, 1.0f},
+                               {{1536, 2048}, 0, 2048.0f / 1920},
+                               {{768, 1024}, 0, 1024.0f / 1920}};
+    for (const ScalerCase& c : fits) {
+        CanvasScaling s{{1080, 1920}, 0.5f, true};
+        EXPECT_NEAR(s.scaleFactor(c.screen), c.expected, 1e-4f)
+            << c.screen.x << "x" << c.screen.y << " fitting";
+    }
 }
 
 class UiLayoutTest : public UiTest {
@@ -99,6 +109,29 @@ TEST_F(UiLayoutTest, CanvasesDrawInSortOrderAndHierarchyOrderWithin) {
     EXPECT_EQ(list.vertices[0].color, (Color{0, 0, 1, 1}));
     EXPECT_EQ(list.vertices[4].color, (Color{0, 1, 0, 1}));
     EXPECT_EQ(list.vertices[8].color, Color::red());
+}
+
+// A screen that takes the level over draws above every play and menu canvas, however high
+// their sortOrder; the overlay draws above it. Canvases are made top band first, so creation
+// order cannot be what puts them right.
+TEST_F(UiLayoutTest, LayersDrawInTheirOrderWhateverTheSortOrder) {
+    const std::pair<CanvasLayer, Color> bands[] = {{CanvasLayer::Overlay, Color::white()},
+                                                   {CanvasLayer::Screen, Color::red()},
+                                                   {CanvasLayer::Menu, Color{0, 1, 0, 1}}};
+    int sortOrder = -50;
+    for (auto [layer, colour] : bands) {
+        GameObject* c = makeCanvas("Band", sortOrder);
+        c->getComponent<Canvas>()->layer = layer;
+        image(c, "Image", {}, {10, 10}, colour);
+        sortOrder += 100;  // lower bands get the higher numbers
+    }
+    image(canvas, "Hud", {}, {10, 10}, Color{0, 0, 1, 1});
+    canvas->getComponent<Canvas>()->sortOrder = 1000;
+    const UiDrawList& list = ui.buildDrawList(engine, {1080, 1920});
+    ASSERT_EQ(list.vertices.size(), 16u);
+    const Color bottomToTop[] = {Color{0, 0, 1, 1}, Color{0, 1, 0, 1}, Color::red(), Color::white()};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list.vertices[static_cast<size_t>(i) * 4].color, bottomToTop[i]) << i;
 }
 
 TEST_F(UiLayoutTest, CanvasGroupAlphaMultipliesAndInactiveObjectsDrawNothing) {
