@@ -77,7 +77,7 @@ struct TutorialStepSettings {
     float knockOutDelay = 0.7f;
     // Level 2: bomb and enemy markers.
     float aimBombScale = 0.2244982f, aimBombGrow = 1.3f;
-    Vec3 aimBombOffset{0, -0.3f, -1};
+    Vec3 aimBombOffset{0, 0.3f, 1};  // subtracted: the bomb's ring rides nearer the camera
     Vec3 aimEnemyTargetOffset{0, 0.5f, -1};
     float aimBottomScale = 0.3170813f;
     // The step caption: grows in, and sits in the lower band of the screen unless the target

@@ -360,6 +360,39 @@ TEST_F(TutorialLevels, LevelOnesFinishMarkersStayOnTheirTargetsBelowTheTopBar) {
     }
 }
 
+// The rings that blink from the set-up on sit over their targets on screen, and clear the floor
+// even at the largest of their pulse.
+TEST_F(TutorialLevels, TheFirstRingsSitOnTheirTargetsAboveTheFloor) {
+    struct Case {
+        int level;
+        const char* marker;
+        const char* target;  // a body part or a prop with a collider
+    };
+    for (Case c : {Case{1, "_AimEnemy", "Head"}, Case{2, "_AimBomb", "BombTarget"}}) {
+        SCOPED_TRACE(c.marker);
+        play(c.level);
+        GameObject& marker = object(c.marker);
+        SpriteRenderer* ring = marker.getComponentInChildren<SpriteRenderer>();
+        ASSERT_TRUE(ring);
+        Collider* body = part(c.target).getComponent<Collider>();
+        ASSERT_TRUE(body);
+        float lowest = 1e9f, furthest = 0;
+        for (int k = 0; k < 30; ++k) {  // a whole pulse
+            seconds(0.1);
+            Vec3 at = ring->transform().position();
+            float half = ring->size().y * ring->transform().lossyScale().y / 2;
+            lowest = std::min(lowest, at.y - half);
+            Vec2 centre = onScreen(at), top = onScreen(at + Vec3{0, half, 0});
+            float radius = centre.y - top.y;
+            Vec2 aim = onScreen(body->bounds().center());
+            furthest = std::max(furthest, (centre - aim).length() / radius);
+        }
+        EXPECT_LT(furthest, 0.75f)
+            << "the target's middle well inside the ring, in ring radii from its centre";
+        EXPECT_GT(lowest, 0.05f) << "the ring's lowest point above the floor";
+    }
+}
+
 // A step whose target is gone, or has fallen off the course, cannot go on: the level loads
 // anew at its first step, and the save keeps the same tutorial level.
 TEST_F(TutorialLevels, ALevelThatCannotGoOnStartsAgain) {

@@ -128,7 +128,7 @@ def tutorial0(mats):
     crate["tag"] = "Finish"  # it ends the level when it is dragged through the finish line
     post = blocks.block("_Post", post_at, (0.5, post_height, 0.5), mats)
     objs += [crate, post,
-             hand("Hand_Botton", (0.0, 0.45, crate_at[1] - 0.8), 0.07656918),
+             hand("Hand_Botton", (crate_at[0], 0.45, crate_at[1] - 0.8), 0.07656918, sweep=0.4),
              hand("Hand_Top", (post_at[0] + 0.1, post_height - 0.45, post_at[1] - 0.8))]
     return objs, finish_z
 
