@@ -8,6 +8,9 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 
 namespace snap {
 
@@ -61,6 +64,58 @@ std::vector<ScriptStep> parseScript(const Json& json, const std::string& fileFor
     return steps;
 }
 
+namespace {
+
+std::vector<std::string_view> splitPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    for (size_t from = 0;;) {
+        size_t slash = path.find('/', from);
+        parts.push_back(path.substr(from, slash == std::string_view::npos ? slash : slash - from));
+        if (slash == std::string_view::npos) return parts;
+        from = slash + 1;
+    }
+}
+
+// "Enemy" names "Enemy" and the numbered "Enemy1", "Enemy12"; not "EnemyBoss".
+bool partNames(std::string_view part, std::string_view name) {
+    if (name.substr(0, part.size()) != part) return false;
+    std::string_view rest = name.substr(part.size());
+    return std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The object is named by the last part; the earlier parts name ancestors, nearest last.
+bool pathNames(const std::vector<std::string_view>& parts, const GameObject& o) {
+    if (o.name() != parts.back()) return false;
+    size_t left = parts.size() - 1;
+    for (Transform* t = o.transform().parent(); t && left > 0; t = t->parent())
+        if (partNames(parts[left - 1], t->gameObject().name())) --left;
+    return left == 0;
+}
+
+bool inPlayersFigure(const GameObject& o) {
+    const Transform* t = &o.transform();
+    while (t->parent()) t = t->parent();
+    return t->gameObject().tag() == "Player";
+}
+
+void collect(const std::vector<std::string_view>& parts, GameObject& o, std::vector<GameObject*>& out) {
+    if (o.isDestroying() || !o.activeInHierarchy()) return;
+    if (pathNames(parts, o)) out.push_back(&o);
+    for (Transform* child : o.transform().children()) collect(parts, child->gameObject(), out);
+}
+
+}  // namespace
+
+std::vector<GameObject*> findScriptTargets(Engine& engine, std::string_view nameOrPath) {
+    std::vector<std::string_view> parts = splitPath(nameOrPath);
+    std::vector<GameObject*> found;
+    if (parts.back().empty()) return found;
+    for (Scene* scene : {&engine.scene(), &engine.persistentScene()})
+        for (GameObject* root : scene->roots()) collect(parts, *root, found);
+    std::stable_partition(found.begin(), found.end(), [](GameObject* o) { return !inPlayersFigure(*o); });
+    return found;
+}
+
 ScriptedInput::ScriptedInput(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
 
 void ScriptedInput::beginFrame(Engine& engine) {
@@ -87,11 +142,13 @@ void ScriptedInput::play(Engine& engine, const ScriptStep& step) {
             input.pushKey(step.name);
             return;
         case ScriptStep::Kind::TapObject: {
-            GameObject* o = engine.find(step.name);
-            std::optional<Vec2> p = o && projectToScreen ? projectToScreen(*o) : std::nullopt;
+            std::vector<GameObject*> named = findScriptTargets(engine, step.name);
+            std::optional<Vec2> p;
+            for (size_t i = 0; i < named.size() && !p && projectToScreen; ++i) p = projectToScreen(*named[i]);
             if (!p) {
-                log::warning("script: cannot tap \"" + step.name + "\" at " + std::to_string(step.time) +
-                             " s: " + (o ? "it is not on screen" : "no active object has that name"));
+                log::warning(
+                    "script: cannot tap \"" + step.name + "\" at " + std::to_string(step.time) +
+                    " s: " + (named.empty() ? "no active object has that name" : "it is not on screen"));
                 return;
             }
             tapAt(*p);

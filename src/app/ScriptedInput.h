@@ -2,14 +2,23 @@
 // whose game time has reached its "t".
 //   {"t": 1.5, "tap": [540, 900]}      press and release at screen pixels (origin top-left)
 //   {"t": 2, "tap_object": "Head"}     tap where that object shows on screen
+//   {"t": 2, "tap_object": "Enemy2/Head"}  the same, for the Head inside Enemy2
 //   {"t": 3, "click": "ButtonShop"}    press the named UI element
 //   {"t": 4, "key": "W"}               a key, by its SDL name
+// tap_object names an object, or a path ending in its name: each earlier part of the path names
+// one of its ancestors, outer ones first, not necessarily next to each other ("Enemy/Head" is the
+// Head somewhere inside an enemy), and a part matches a name equal to it or equal to it followed
+// by a number ("Enemy" matches "Enemy1", the level's numbered copies). Of the active objects that
+// match, the first that shows on screen is tapped, those outside the player's own figure (the
+// root tagged "Player") first, so "Head" taps an enemy's head while one shows; "Player/Head"
+// names the player's own.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -18,6 +27,7 @@
 
 namespace snap {
 
+class Engine;
 class GameObject;
 
 struct ScriptStep {
@@ -31,6 +41,9 @@ struct ScriptStep {
 // Throws DataError naming the file, the entry and what was expected.
 std::vector<ScriptStep> loadScript(const std::filesystem::path& file);
 std::vector<ScriptStep> parseScript(const Json& json, const std::string& fileForMessages);
+// The active objects a tap_object entry names (see above), in the order they are tried: in the
+// active scene, then the persistent one, those outside the player's figure first.
+std::vector<GameObject*> findScriptTargets(Engine& engine, std::string_view nameOrPath);
 
 class ScriptedInput : public Service {
   public:

@@ -77,7 +77,7 @@ struct TutorialStepSettings {
     float knockOutDelay = 0.7f;
     // Level 2: bomb and enemy markers.
     float aimBombScale = 0.2244982f, aimBombGrow = 1.3f;
-    Vec3 aimBombOffset{0, -0.3f, -1};
+    Vec3 aimBombOffset{0, 0.3f, 1};  // subtracted: the bomb's ring rides nearer the camera
     Vec3 aimEnemyTargetOffset{0, 0.5f, -1};
     float aimBottomScale = 0.3170813f;
     // The step caption: grows in, and sits in the lower band of the screen unless the target
@@ -117,7 +117,11 @@ class TutorialSC : public Component {
     Ref<GameObject> _CancelBut, _RestartButt;
     std::vector<Ref<BoxCollider>> ObjTriger;
     Ref<GameObject> _MainTut1;
-    Ref<UiImage> _BG_Hole, _BGRaycast, _BGRacastTop;
+    Ref<UiImage> _BG_Hole;
+    // Half-screen tap receivers, left empty by the game scene and read by nothing: the guided
+    // levels need none, as every tap reaches the controller through the tap surface and the
+    // step's tap test decides which count, wherever the target is on screen.
+    Ref<UiImage> _BGRaycast, _BGRacastTop;
     // The guided levels' step caption and its texts, one per step of tutorial level 0, 1 and 2.
     Ref<UiText> _StepCaption;
     std::vector<std::string> StepCaptions0, StepCaptions1, StepCaptions2;

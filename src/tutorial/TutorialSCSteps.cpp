@@ -146,10 +146,6 @@ void TutorialSC::Tutorial1_void() {
     _Post = findMarker("_Post");
     rideAlong("Hand_BottonRig", _Crate.get());
     rideAlong("Hand_TopRig", _Post.get());
-    // The step's tap test decides which taps count, wherever its target is on screen: the
-    // screen's halves take every tap.
-    for (UiImage* half : {_BGRacastTop.get(), _BGRaycast.get()})
-        if (half) half->raycastTarget = false;
     beginStep(_Crate.get());
 }
 

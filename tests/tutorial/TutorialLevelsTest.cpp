@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Content.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
@@ -297,6 +298,98 @@ TEST_F(TutorialLevels, AMovedTargetIsTappedWhereItNowIs) {
             << "the hand went along";
         tap(c.target);
         EXPECT_EQ(screen()._Count, step + 1);
+    }
+}
+
+// Level one's last two markers point at their targets all the way to the finish: the hand stays
+// over the crate (a small sweep about it, not across the course), and the beam's ring shows
+// whole below the top bar (the coins, the level's name, the settings button) however close the
+// player has walked.
+TEST_F(TutorialLevels, LevelOnesFinishMarkersStayOnTheirTargetsBelowTheTopBar) {
+    auto* ui = engine->service<UiSystem>();
+    ASSERT_TRUE(ui);
+    struct Box {
+        Vec2 min, max;
+    };
+    auto uiBox = [&](const char* name) {
+        Vec2 c[4];
+        EXPECT_TRUE(ui->screenCorners(*engine, object(name), c)) << name;
+        return Box{{c[3].x, c[3].y}, {c[1].x, c[1].y}};  // upper-left, lower-right (y down)
+    };
+    // The ring's square on screen: its centre and the billboard's half size, measured upward.
+    auto ringBox = [&](GameObject& marker) {
+        SpriteRenderer* ring = marker.getComponentInChildren<SpriteRenderer>();
+        Vec3 at = ring->transform().position();
+        float half = ring->size().y * ring->transform().lossyScale().y / 2;
+        Vec2 c = onScreen(at), top = onScreen(at + Vec3{0, half, 0});
+        float r = c.y - top.y;
+        return Box{{c.x - r, c.y - r}, {c.x + r, c.y + r}};
+    };
+    play(1);
+    const std::vector<Box> bar = {uiBox("Canvas/CoinPanel"), uiBox("Canvas/LevelText"),
+                                  uiBox("Canvas/SettingsButton")};
+    tapAt(part("Head").transform().position());
+    seconds(0.5);
+    tap("_Wall1");
+    ASSERT_EQ(screen()._Count, 2);
+    GameObject& hand = object("_FinishHand");
+    GameObject& crate = object("_FinishCrate");
+    float furthest = 0;
+    for (int k = 0; k < 30; ++k) {
+        seconds(0.1);
+        float off = std::abs(hand.transform().position().x - crate.transform().position().x);
+        furthest = std::max(furthest, off);
+    }
+    EXPECT_LT(furthest, 0.5f) << "the hand keeps to the crate";
+    for (int k = 0; k < 40 && object("Player").transform().position().z < 14; ++k) seconds(0.25);
+    tap("_FinishTarget");
+    ASSERT_EQ(screen()._Count, 3);
+    seconds(1);  // the ring has grown in
+    GameObject& ring = object("_FinishAimTop");
+    while (!finished() && object("Player").transform().position().z < 24) {
+        Box r = ringBox(ring);
+        for (const Box& b : bar) {
+            if (r.max.x > b.min.x && r.min.x < b.max.x) {
+                ASSERT_GT(r.min.y, b.max.y) << "the ring is behind the top bar, the player at z "
+                                            << object("Player").transform().position().z;
+            }
+        }
+        Vec2 beam = onScreen(object("_TopBlock").transform().position());
+        EXPECT_LT(std::abs((r.min.y + r.max.y) / 2 - beam.y), (r.max.y - r.min.y) / 4) << "on the beam";
+        seconds(0.1);
+    }
+}
+
+// The rings that blink from the set-up on sit over their targets on screen, and clear the floor
+// even at the largest of their pulse.
+TEST_F(TutorialLevels, TheFirstRingsSitOnTheirTargetsAboveTheFloor) {
+    struct Case {
+        int level;
+        const char* marker;
+        const char* target;  // a body part or a prop with a collider
+    };
+    for (Case c : {Case{1, "_AimEnemy", "Head"}, Case{2, "_AimBomb", "BombTarget"}}) {
+        SCOPED_TRACE(c.marker);
+        play(c.level);
+        GameObject& marker = object(c.marker);
+        SpriteRenderer* ring = marker.getComponentInChildren<SpriteRenderer>();
+        ASSERT_TRUE(ring);
+        Collider* body = part(c.target).getComponent<Collider>();
+        ASSERT_TRUE(body);
+        float lowest = 1e9f, furthest = 0;
+        for (int k = 0; k < 30; ++k) {  // a whole pulse
+            seconds(0.1);
+            Vec3 at = ring->transform().position();
+            float half = ring->size().y * ring->transform().lossyScale().y / 2;
+            lowest = std::min(lowest, at.y - half);
+            Vec2 centre = onScreen(at), top = onScreen(at + Vec3{0, half, 0});
+            float radius = centre.y - top.y;
+            Vec2 aim = onScreen(body->bounds().center());
+            furthest = std::max(furthest, (centre - aim).length() / radius);
+        }
+        EXPECT_LT(furthest, 0.75f)
+            << "the target's middle well inside the ring, in ring radii from its centre";
+        EXPECT_GT(lowest, 0.05f) << "the ring's lowest point above the floor";
     }
 }
 

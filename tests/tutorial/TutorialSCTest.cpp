@@ -194,4 +194,28 @@ TEST_F(StartScreen, ClickingThePromptByNameStartsTheLevelLikeATap) {
     EXPECT_TRUE(web()._Shot);
 }
 
+// The first levels' text hints, before the start tap and once the taps fire, stand below the
+// player's figure: nothing of the course (the figure, the enemies ahead) is behind them.
+TEST_F(StartScreen, TheFirstLevelsTextHintsStandBelowThePlayersFigure) {
+    UiSystem& ui = *engine->service<UiSystem>();
+    play(1, 1);
+    Vec3 feet =
+        Camera::main()->worldToScreenPoint(GameManager::instance->_MovingPlayer->transform().position());
+    Vec2 screenSize = Camera::screenSize();
+    auto expectBelowFeet = [&](const char* path) {
+        GameObject* hint = engine->scene().find(path);
+        ASSERT_TRUE(hint) << path;
+        EXPECT_GT(hint->transform().localScale().x, 0.5f) << path << " shows";
+        Vec2 c[4];
+        ASSERT_TRUE(ui.screenCorners(*engine, *hint, c)) << path;
+        EXPECT_GT(c[3].y, feet.y) << path << "'s top edge, below the feet";
+        EXPECT_LT(c[0].y, screenSize.y) << path << " on screen";
+    };
+    seconds(0.5);
+    expectBelowFeet("Canvas/Hint0");
+    tap();
+    seconds(0.8);
+    expectBelowFeet("Canvas/Hint2");
+}
+
 }  // namespace

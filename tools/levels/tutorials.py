@@ -36,6 +36,7 @@ from levels import R, small, theme, wall  # noqa: E402
 from make import FINISH_AFTER_LAST, FIRST_STOP, write_json  # noqa: E402
 
 LAYER_REACHABLE, LAYER_OUT = 8, 15
+HAND_SWEEP_TO = 2.0  # the local X the scripts sweep a hand to (TutorialStepSettings.handSweepX)
 HAND_SPRITE_SCALE = 9.0  # the hand icon is 1.28 m before scaling; the scripts scale its holder
 MARKER_SPRITE_SCALE = 3.0
 
@@ -45,21 +46,27 @@ def sprite(name, sprite_name, color, scale):
             "components": [{"type": "SpriteRenderer", "sprite": sprite_name, "color": color, "billboard": True}]}
 
 
-def marker(name, pos, scale, color="#ffd23fcc", lift=0.0):
+def marker(name, pos, scale, color="#ffd23fcc", lift=0.0, ring_scale=MARKER_SPRITE_SCALE):
     """A blinking ring; the scripts scale and move the holder, the child carries the sprite
     `lift` metres above it (at the holder's set-up scale)."""
-    ring = sprite("Ring", "ui/circle", color, MARKER_SPRITE_SCALE)
+    ring = sprite("Ring", "ui/circle", color, ring_scale)
     if lift:
         ring["position"] = vec(0, lift / scale, 0)
     return {"name": name, "position": vec(*pos), "scale": [scale, scale, scale], "children": [ring]}
 
 
-def hand(name, pos, scale=1.0):
-    """A pointing hand. The scripts sweep, bob and scale the holder; its rig ("<name>Rig", at the
-    level's origin) carries it along when the target it points at is moved."""
+def hand(name, pos, scale=1.0, sweep=None):
+    """A pointing hand, its fingertip about 0.4 of its height above `pos`. The scripts sweep,
+    bob and scale the holder; its rig ("<name>Rig") carries it along when the target it points
+    at is moved. The scripts sweep the holder to local X = HAND_SWEEP_TO and back: with `sweep`
+    (metres) the rig is placed so that this sweep spans only that much, centred on pos's X."""
     holder = {"name": name, "position": vec(*pos), "scale": [scale, scale, scale],
               "children": [sprite("Hand", "icons/hand", "#ffffffff", HAND_SPRITE_SCALE)]}
-    return {"name": name + "Rig", "children": [holder]}
+    rig = {"name": name + "Rig", "children": [holder]}
+    if sweep is not None:
+        rig["position"] = vec(pos[0] - HAND_SWEEP_TO + sweep / 2, 0, 0)
+        holder["position"] = vec(HAND_SWEEP_TO - sweep, pos[1], pos[2])
+    return rig
 
 
 def target(name, pos, size, tag="Untagged", layer=LAYER_OUT):
@@ -121,7 +128,7 @@ def tutorial0(mats):
     crate["tag"] = "Finish"  # it ends the level when it is dragged through the finish line
     post = blocks.block("_Post", post_at, (0.5, post_height, 0.5), mats)
     objs += [crate, post,
-             hand("Hand_Botton", (0.0, 0.45, crate_at[1] - 0.8), 0.07656918),
+             hand("Hand_Botton", (crate_at[0], 0.45, crate_at[1] - 0.8), 0.07656918, sweep=0.4),
              hand("Hand_Top", (post_at[0] + 0.1, post_height - 0.45, post_at[1] - 0.8))]
     return objs, finish_z
 
@@ -130,17 +137,20 @@ def tutorial1(mats):
     enemy_z, wall_z = FIRST_STOP + 3.0, FIRST_STOP + 3.4
     finish_z = FIRST_STOP + FINISH_AFTER_LAST
     stops = [[("Enemy", 0.3, enemy_z - FIRST_STOP), wall(R, wall_z - FIRST_STOP)]]
-    crate_at, beam_at = (-1.3, 24.5), (1.0, 4.4, 25.0)
+    # The beam hangs low enough that it and its ring stay below the top bar however close the
+    # player walks before the finish; the ring is about as wide as the beam.
+    crate_at, beam_at = (-1.3, 24.5), (0.8, 3.0, 25.0)
     extra = [
         target("_Wall1", (2.1, 1.0, wall_z), (0.6, 2.0, 3.0)),
         marker("_AimEnemy", (0.3, 2.3, enemy_z - 0.5), 0.2244982),
         marker("_AimWall", (1.7, 1.2, wall_z - 0.3), 0.4249266, "#5ad1ffcc"),
         blocks.crate("_FinishCrate", crate_at),
         target("_FinishTarget", (crate_at[0], 0.5, crate_at[1]), (1.2, 1.2, 1.2), "Finish", LAYER_REACHABLE),
-        hand("_FinishHand", (crate_at[0], 1.4, crate_at[1] - 0.6), 0.09088222),
+        hand("_FinishHand", (crate_at[0], 0.4, crate_at[1] - 0.8), 0.09088222, sweep=0.4),
         blocks.solid("_TopBeam", beam_at, (1.6, 0.4, 0.6), mats["Wall"]),
         target("_TopBlock", beam_at, (1.8, 0.8, 0.8), "Static"),
-        marker("_FinishAimTop", (beam_at[0], beam_at[1], beam_at[2] - 0.6), 0.5861722, "#5ad1ffcc"),
+        marker("_FinishAimTop", (beam_at[0], beam_at[1], beam_at[2] - 0.6), 0.5861722, "#5ad1ffcc",
+               ring_scale=1.6),
     ]
     return stops, extra, finish_z
 
