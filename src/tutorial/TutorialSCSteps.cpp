@@ -504,15 +504,16 @@ Routine TutorialSC::FollowPost() {
     RectTransform* rect = hole ? hole->getComponent<RectTransform>() : nullptr;
     if (!camera || !post || !rect) co_return;
     Canvas* canvas = hole->gameObject().getComponentInParent<Canvas>();
-    Vec2 holeAt = rect->anchoredPosition;
-    Vec3 seenAt = camera->worldToScreenPoint(post->transform().position());
+    // The hole is centred on the top hand's resting place on the post, on every screen shape:
+    // its anchor is the canvas's top centre, so it goes where that point shows, in canvas units.
+    Vec3 onPost = _HandTop ? _HandTop->transform().position() - post->transform().position() : Vec3::zero();
     for (;;) {
-        co_await nextFrame();
         if (!_Post || !_BG_Hole) co_return;
-        Vec3 now = _Post->transform().position();
-        Vec3 seen = camera->worldToScreenPoint(now);
-        float k = canvas ? canvas->scaling().scaleFactor(Camera::screenSize()) : 1;
-        rect->anchoredPosition = holeAt + Vec2{seen.x - seenAt.x, seenAt.y - seen.y} / k;
+        Vec2 screen = Camera::screenSize();
+        Vec3 seen = camera->worldToScreenPoint(_Post->transform().position() + onPost);
+        float k = canvas ? canvas->scaling().scaleFactor(screen) : 1;
+        rect->anchoredPosition = Vec2{seen.x - screen.x / 2, -seen.y} / k;
+        co_await nextFrame();
     }
 }
 
