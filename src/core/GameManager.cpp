@@ -127,7 +127,10 @@ void GameManager::Start() {
     MoneyStart = p._Money;
     SaveLoadSystem* save = SaveLoadSystem::instance.get();
     if (save) save->UpdateKey();
-    if (ActualLevel) ActualLevel->text = levelCaption(p._TutorialLevel, p._LevelProgress);
+    // A course played by file name (--level) is named by its file, not by the save's place.
+    const std::string& file = engine().config().levelOverride;
+    if (ActualLevel)
+        ActualLevel->text = file.empty() ? levelCaption(p._TutorialLevel, p._LevelProgress) : file;
     spinFans();
     for (Ref<GameObject>& shine : _Shine)
         if (shine && shine->activeSelf()) _ShineX(shine.get());
