@@ -241,10 +241,14 @@ void FinishSC::showFinishScreen() {
     GameManager* g = gm();
     PlayerSo* p = player();
     if (g && _SuceButX2) g->_Chec_RV_Has(_SuceButX2->getComponent<UiImage>(), _HasRV, _NotHasRV);
-    if (Level_progress* bar = Level_progress::instance.get())
+    if (Level_progress* bar = Level_progress::instance.get()) {
         for (Ref<UiText>* caption :
              {&bar->_LevelName, &bar->_LevelBonusName, &bar->_LevelBossName, &bar->_LevelTutorialName})
             scaleTo(*caption, 0, S::kCaptionHideTime, Ease::Linear);
+        // The boss's banner has said its piece: the award panel takes the middle of the screen.
+        if (GameObject* banner = bar->_BossDefeat.get())
+            tweenScale(banner->transform(), Vec3::zero(), S::kCaptionHideTime);
+    }
     LevelCompl();
     _WinWas = true;
     if (p) p->_MissLevel += 1;
