@@ -7,6 +7,7 @@
 
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
+#include "enemies/EnemyGun.h"
 #include "enemies/EnemySC.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -237,3 +238,23 @@ TEST(MovementCapturePicture, SpaceOnAStoreSizedScreenSavesNumberedPicturesIntoIt
 }
 
 }  // namespace
+
+// A gunner's shot is an enemy's touch: it reaches the halted player and flashes the screen.
+TEST_F(MovementGameScene, AGunnersBulletReachesThePlayer) {
+    play(3, 5);  // the player stands at the start, the course's own enemies asleep
+    seconds(0.5);
+    Vec3 at = find("Player").transform().position() + Vec3{0, 0, 7};
+    auto tpl = engine->content().loadTemplate("templates/enemies/Gunner.json");
+    GameObject* root = instantiate(*tpl, engine->scene(), at, Quat::euler({0, 180, 0}));
+    seconds(0.5);
+    EnemyGun* gunner = root->getComponent<EnemyGun>();
+    ASSERT_NE(gunner, nullptr);
+    gunner->StartMoveToPlayer();
+    UiImage* tint = find("Canvas/DamageTint").getComponent<UiImage>();
+    bool flashed = false;
+    for (int i = 0; i < 60 * 8 && !flashed; ++i) {
+        engine->frame(1 / 60.0f);
+        flashed = tint->color.a > 0;
+    }
+    EXPECT_TRUE(flashed) << "the bullet meets the player's body";
+}
