@@ -57,6 +57,9 @@ Routine Boss_SC::_StateCheck() {
 Routine Boss_SC::CanvasFill() {
     for (;;) {
         if (_canvas) _canvas->transform().setPosition(pelvisPosition(*this) + Boss_SCSettings::kBarAbove);
+        // Flung off the course, the boss can no longer be struck: it falls as if beaten, so
+        // its level still ends.
+        if (belowCourse(*this)) _Dead(pelvisPosition(*this));
         co_await nextFrame();
     }
 }
