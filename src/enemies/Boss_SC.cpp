@@ -63,6 +63,9 @@ Routine Boss_SC::CanvasFill() {
             // The bar's meshes are flat: turned with the camera, the fill always shows in front.
             if (const Camera* cam = Camera::main()) t.setRotation(cam->transform().rotation());
         }
+        // Flung off the course, the boss can no longer be struck: it falls as if beaten, so
+        // its level still ends.
+        if (belowCourse(*this)) _Dead(pelvisPosition(*this));
         co_await nextFrame();
     }
 }

@@ -52,6 +52,10 @@ Vec3 EnemyCore::pelvisPosition(const Component& owner) const {
     return _TransPelvis ? _TransPelvis->transform().position() : owner.transform().position();
 }
 
+bool EnemyCore::belowCourse(const Component& owner) const {
+    return pelvisPosition(owner).y < EnemyTuning::kBelowCourse;
+}
+
 Rigidbody* EnemyCore::pelvisBody() const {
     return _PelvisCJ ? _PelvisCJ->getComponent<Rigidbody>() : nullptr;
 }

@@ -53,6 +53,8 @@ struct EnemyCore {
     // The pelvis, or the owner's root when the rig has none.
     Vec3 pelvisPosition(const Component& owner) const;
     Rigidbody* pelvisBody() const;
+    // The pelvis has fallen below every course (EnemyTuning::kBelowCourse).
+    bool belowCourse(const Component& owner) const;
     void setPelvisSpring(float spring);
     void showFaces(bool normal, bool hurt);
 

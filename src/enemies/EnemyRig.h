@@ -45,6 +45,9 @@ struct EnemyTuning {
     static constexpr float kBalanceStartWait = 1;
     static constexpr float kBalanceInterval = 0.1f;
     static constexpr float kRunDelayMax = 0.1f;  // activation jitter so a group does not move as one
+    // Every course's floor has its underside at y -1: a pelvis below this has left the course
+    // (flung over an edge) and falls for ever, out of the web's reach.
+    static constexpr float kBelowCourse = -2;
 };
 
 // Spring and maximum force `spring`, damper 0, on both angular drives.

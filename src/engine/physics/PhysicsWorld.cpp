@@ -435,7 +435,11 @@ void PhysicsImpl::applyBodySettings(BodyData& b) {
     int rbFlags = rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
     rb.setFlags(r.useGravity() ? rbFlags : rbFlags | BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(r.useGravity() ? world->getGravity() : btVector3(0, 0, 0));
-    if (r.collisionDetection() == CollisionDetection::Continuous && !b.colliders.empty()) {
+    // A ragdoll part sweeps like a Continuous body once it moves more than half its smallest
+    // extent in a step: yanked by a rope it would otherwise pass through the course (or sink so
+    // deep that the contact pushes it out below). Slower steps cost nothing.
+    bool sweeps = r.collisionDetection() == CollisionDetection::Continuous || !r.selfCollision();
+    if (sweeps && !b.colliders.empty()) {
         btVector3 mn, mx;
         rb.getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
         btVector3 e = (mx - mn) * 0.5f;

@@ -2,6 +2,7 @@
 // switching, teleports, continuous detection, sleep, compounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/PhysicsFixture.h"
@@ -133,6 +134,41 @@ TEST_F(PhysicsBodies, ContinuousDetectionStopsFastBallsAndKeepsLayerMasks) {
     EXPECT_LT(shoot({1, 0, 0}, CollisionDetection::Continuous), 10);
     EXPECT_GT(shoot({3, 0, 0}, CollisionDetection::Continuous), 11);  // its layer ignores the wall's
     (void)wall;
+}
+
+// A ragdoll part yanked into the course, Continuous or not, must stay on top of the slab however fast it
+// comes, and a spring still pulling it down after the blow must not squeeze it through.
+TEST_F(PhysicsBodies, FastPartsDrivenAtTheFloorStayAboveIt) {
+    struct Case {
+        float speed, slab;
+        bool pulledDown;
+    };
+    for (Case c : {Case{30, 1, false}, Case{60, 1, false}, Case{120, 1, false}, Case{60, 0.3f, false},
+                   Case{60, 0.3f, true}, Case{120, 1, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.speed << " m/s onto " << c.slab << " m" << (c.pulledDown ? ", pulled" : ""));
+        GameObject* slab = box({0, -c.slab / 2, 0}, {5, c.slab, 5}, 0, "Floor");
+        GameObject* part = box({0, 1.5f, 0}, {0.16f, 0.1f, 0.1f}, 0.15f, "Shin");
+        body(part).setSelfCollision(false);
+        body(part).setVelocity({0.5f, -c.speed, 0.3f});
+        if (c.pulledDown) {
+            auto* rope = part->addComponent<SpringJoint>();
+            rope->setAutoConfigureConnectedAnchor(false);
+            rope->setConnectedAnchor({0, -3, 0});
+            rope->setSpring(200);
+            rope->setMaxDistance(0.01f);
+        }
+        float lowest = 10;
+        for (int i = 0; i < 100; ++i) {
+            steps(1);
+            lowest = std::min(lowest, part->transform().position().y);
+        }
+        EXPECT_GT(lowest, 0.0f);
+        EXPECT_GT(part->transform().position().y, 0.03f);
+        scene().destroy(part);
+        scene().destroy(slab);
+        steps(1);
+    }
 }
 
 TEST_F(PhysicsBodies, RestingBodiesFallAsleepAndWakeOnForce) {
