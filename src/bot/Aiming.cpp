@@ -25,6 +25,7 @@ std::optional<Vec2> aimAt(const AimView& view, const Collider& intended, const s
         if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > screen.x || s.y > screen.y) continue;
         Vec2 pixel{s.x, s.y};
         if (view.reachesShooter && !view.reachesShooter(pixel)) continue;
+        if (view.refusedAt && view.refusedAt(pixel)) continue;
         std::optional<RaycastHit> hit = castAt(view, pixel);
         if (hit && hit->collider == &intended) return pixel;
     }

@@ -39,13 +39,16 @@ struct AimView {
     float hostageClearance = 0;
     // Whether a tap at this pixel reaches the shooter's surface (no button above it); empty: always.
     std::function<bool(Vec2)> reachesShooter;
+    // Whether the shooter refuses a tap at this pixel (the player's own figure stands in front of
+    // what it would strike); empty: never.
+    std::function<bool(Vec2)> refusedAt;
 };
 
 // What the cast through this screen point strikes first.
 std::optional<RaycastHit> castAt(const AimView& view, Vec2 pixel);
 // A screen point whose cast strikes `intended` first, trying `points` (world) in order; none
-// when every point is off screen, behind the camera, under a button, too near a hostage or
-// occluded.
+// when every point is off screen, behind the camera, under a button, on the player's figure, too
+// near a hostage or occluded.
 std::optional<Vec2> aimAt(const AimView& view, const Collider& intended, const std::vector<Vec3>& points);
 // Points worth trying on a collider: its centre, then points toward `toward` inside its bounds.
 std::vector<Vec3> aimPoints(const Collider& c, Vec3 toward);

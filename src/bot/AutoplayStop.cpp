@@ -40,6 +40,8 @@ Autoplay::StopView Autoplay::lookAtStop(Engine& engine) const {
             GameObject* o = uiAt(p);
             return o && o->getComponent<ShootWeb>();
         };
+    if (ShootWeb* shooter = v.shooter)
+        v.aim.refusedAt = [shooter](Vec2 p) { return shooter->onOwnFigure(p); };
     GameManager* gm = GameManager::instance.get();
     GameObject* player = gm ? gm->_TransPlayer.get() : nullptr;
     const Camera* cam = v.aim.camera;
