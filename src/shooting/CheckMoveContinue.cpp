@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "shooting/MovingPlayer.h"
+#include "shooting/ShootWeb.h"
 
 namespace snap {
 
@@ -96,6 +97,7 @@ bool CheckMoveContinue::CheckPhys() {
     }
     _Stop = false;
     clearRemains();
+    if (ShootWeb* web = ShootWeb::instance.get()) web->releaseKnockedOut();
     return false;
 }
 

@@ -1,8 +1,10 @@
 // The stop checker, carried with the player. A check activates the enemies around it, then
 // holds the player while a standing enemy part ("Energy") or an obstacle ("Obstacle") is left in
 // its boxes, testing again every `_DelayCheck` seconds; once both boxes are empty it retags the
-// remains around it "Untagged" (so they never block again) and gives the player back its speed
-// `Delay` seconds later. Every box is placed relative to where the checker stands at that moment.
+// remains around it "Untagged" (so they never block again), lets go of the ropes that hold only
+// knocked-out enemies (so nothing they bind is held in the player's way) and gives the player
+// back its speed `Delay` seconds later. Every box is placed relative to where the checker stands at that
+// moment.
 //
 // States: Idle (`_Stop` clear) -> Checking (`_Stop` set, by StartCheker) -> Releasing (a check
 // found nothing; the speed comes back after `Delay`) -> Idle. A second StartCheker while one is

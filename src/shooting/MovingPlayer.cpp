@@ -4,6 +4,9 @@
 
 #include "core/GameManager.h"
 #include "core/UiActions.h"
+#include "enemies/EnemyCore.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Engine.h"
@@ -78,6 +81,7 @@ Routine MovingPlayer::MoveNew(Ref<MovingPlayer> player) {
             rb->addForce(Vec3::forward() * (p->_Speed * p->settings.pushPerSpeed), ForceMode::Force);
             rb->addForce(laneForce(*rb, p->settings), ForceMode::Force);
             p->holdHalt(*rb);
+            if (p->_Speed > 0) p->shoulderProps(*rb);
         }
         co_await nextFrame();
     }
@@ -102,6 +106,30 @@ void MovingPlayer::holdHalt(Rigidbody& rb) {
     Vec3 v = rb.velocity();
     v.z = std::max(v.z, (line - z) * settings.haltReturn);
     rb.setVelocity(v);
+}
+
+void MovingPlayer::shoulderProps(const Rigidbody& rb) const {
+    const Collider* figure = getComponent<Collider>();
+    PhysicsWorld* physics = PhysicsWorld::find();
+    if (!figure || !physics) return;
+    Bounds b = figure->bounds();
+    float bottom = b.min.y + settings.shoulderLift;
+    float front = b.max.z + settings.shoulderReach;
+    float middle = b.center().x;
+    Vec3 centre{middle, (bottom + b.max.y) * 0.5f, (b.center().z + front) * 0.5f};
+    Vec3 half{b.extents().x, (b.max.y - bottom) * 0.5f, (front - b.center().z) * 0.5f};
+    // Only what the figure can run into: the web's balls and the pickups pass through it.
+    LayerMask blocking{physics->layers().row(gameObject().layer())};
+    for (Collider* c : physics->overlapBox(centre, half, Quat::identity(), blocking, QueryTriggers::Ignore)) {
+        Rigidbody* prop = c->attachedRigidbody();
+        if (!prop || prop == &rb || prop->isKinematic() || prop->mass() > settings.shoulderMaxMass) continue;
+        if (EnemyCore::ofPart(c->gameObject()).enemy) continue;  // met by the contact rules
+        float side = c->bounds().center().x >= middle ? 1.0f : -1.0f;
+        Vec3 v = prop->velocity();
+        if (v.x * side >= settings.shoulderSpeed) continue;
+        v.x = side * settings.shoulderSpeed;
+        prop->setVelocity(v);
+    }
 }
 
 void MovingPlayer::Move_Player_To_Point(Vec3 Pos) {

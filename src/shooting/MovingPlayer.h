@@ -4,7 +4,8 @@
 // States: Standing (`_Speed` 0) from the first frame until StartKor(); Walking while `_Speed` is
 // above 0; Halted whenever a stop, the finish or a contact sets `_Speed` back to 0. The push
 // runs on the stop checker `_CMC` (it ends with that checker); the camera bob runs here. While
-// halted the push holds the player within `haltGive` of where it halted.
+// halted the push holds the player within `haltGive` of where it halted; while walking it
+// shoulders loose props out of the player's way.
 #pragma once
 
 #include <vector>
@@ -35,6 +36,15 @@ struct MovingPlayerSettings {
     // readable step, never back down the course into the stop before.
     float haltGive = 1.5f;
     float haltReturn = 2;  // per second: how quickly a player driven past that line walks back
+    // A walking player shoulders loose props out of its way: a dynamic body of no enemy, up to
+    // shoulderMaxMass, that reaches into the box just ahead of the player's figure (as wide as
+    // the figure, from shoulderLift above its feet, shoulderReach beyond its front) slides
+    // sideways, away from the player's line, at shoulderSpeed. A prop roped back into the lane
+    // or pinned between the player and a ragdoll would otherwise hold the player for good.
+    float shoulderReach = 0.25f;  // m
+    float shoulderLift = 0.3f;    // m: the floor and what lies flat on it stay out
+    float shoulderSpeed = 2.5f;   // m/s: about a metre aside on the floor's friction
+    float shoulderMaxMass = 5;    // kg: a crate, a barrel, a TNT, fragments
     // Camera bob: rest height, the swing added at full pace, its half period, and how the
     // swing grows with `_Speed`; where the camera sits behind the player and how it looks down.
     float restHeight = 1.6f;
@@ -86,6 +96,8 @@ class MovingPlayer : public Component {
     static Vec3 laneForce(const Rigidbody& rb, const MovingPlayerSettings& s);
     // While halted: no further back than haltGive behind the furthest point since the halt.
     void holdHalt(Rigidbody& rb);
+    // While walking: loose props in the way are pushed aside.
+    void shoulderProps(const Rigidbody& rb) const;
     Routine RotateCor();
     Routine PushToPoint(Vec3 Pos);
     void bobCamera(float dt);

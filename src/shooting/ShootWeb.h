@@ -152,6 +152,9 @@ class ShootWeb : public Component, public RopeWave {
     // Unbinds one slot: hides its line, parks both anchors and removes their fixed joints; its
     // routine drops the spring on its next frame.
     void Release(ShootPool& slot);
+    // Lets go of every complete rope that holds a knocked-out enemy part and no standing one;
+    // the stop checker calls it when a stop clears. The rope being made stays.
+    void releaseKnockedOut();
 
   private:
     struct Strike {  // what a cast struck, held by handle while a ball flies

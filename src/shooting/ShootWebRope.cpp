@@ -23,6 +23,9 @@ const Rigidbody& rigTop(const Rigidbody& body) {
 
 namespace {
 
+constexpr const char* kStandingTag = "Energy";
+constexpr const char* kKnockedOutTag = "Enemy";
+
 // The object an enemy's parts hang under: above the topmost ancestor that has a body.
 const Transform* bodyOwner(const Rigidbody* body) {
     if (!body) return nullptr;
@@ -253,6 +256,23 @@ void ShootWeb::Release(ShootPool& slot) {
             rb->setPosition(parkPoint());
         else
             a->transform().setPosition(parkPoint());
+    }
+}
+
+// A cleared stop's ropes on knocked-out enemies have done their work: held on, they would drag
+// what they bind (a crate yanked into the lane) after the player, or hold it in the player's way.
+void ShootWeb::releaseKnockedOut() {
+    int making = _Shot ? -1 : wrapSlot(_IntShootPool);
+    for (int i = 0; i < static_cast<int>(_ShootPool.size()); ++i) {
+        ShootPool& p = _ShootPool[static_cast<size_t>(i)];
+        if (i == making || !p._LR || !p._LR->visible()) continue;
+        bool knockedOut = false, standing = false;
+        for (Rigidbody* body : {p._RigidB1.get(), p._RigidB2.get()}) {
+            if (!body) continue;
+            knockedOut = knockedOut || body->gameObject().compareTag(kKnockedOutTag);
+            standing = standing || body->gameObject().compareTag(kStandingTag);
+        }
+        if (knockedOut && !standing) Release(p);
     }
 }
 

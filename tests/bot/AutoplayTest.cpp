@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "bot/Autoplay.h"
+#include "bot/Aiming.h"
+#include "bot/TargetChoice.h"
 #include "engine/render/Camera.h"
 #include "support/PhysicsFixture.h"
 

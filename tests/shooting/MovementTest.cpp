@@ -9,6 +9,7 @@
 #include "enemies/EnemyRig.h"
 #include "enemies/EnemySC.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
@@ -157,6 +158,81 @@ TEST_F(MovementWorld, AStandingEnemyHoldsTheStopUntilItsPartsAreKnockedOut) {
     // The next check clears it, then _DelayCheck and Delay pass.
     EXPECT_GT(released, 0.7f - 0.021f);
     EXPECT_LE(released, 1.2f + 0.021f);
+}
+
+// ---- loose props in the way ----
+
+// A crate yanked into the lane lies just ahead of the walking player, still roped back down the
+// course (to a knocked-out enemy behind the player, as the newest rope holds it) or loose.
+struct PropCase {
+    const char* what;
+    float x;     // of the crate's centre, off the player's line
+    bool roped;  // tied to a point behind the player
+};
+
+class MovementProp : public MovementWorld, public ::testing::WithParamInterface<PropCase> {
+  protected:
+    GameObject* crate = nullptr;
+
+    void walkUpTo(const PropCase& c) {
+        steps(1);
+        player->StartKor();
+        seconds(1);  // the start's check cleared; walking
+        ASSERT_GT(player->_Speed, 0);
+        crate = scene().createObject("Crate");
+        crate->setTag("Dinamic");
+        crate->setLayer(12);
+        crate->transform().setPosition({c.x, 0.48f, z() + 0.82f});  // against the player's front
+        crate->addComponent<Rigidbody>()->setMass(2);
+        crate->addComponent<BoxCollider>()->setSize({0.96f, 0.96f, 0.96f});
+        if (!c.roped) return;
+        SpringJoint* rope = crate->addComponent<SpringJoint>();
+        // From the crate's lower back edge to the enemy lying at the player's heels.
+        rope->setAnchor({0, -0.27f, -0.48f});
+        rope->setAutoConfigureConnectedAnchor(false);
+        rope->setConnectedAnchor({c.x + 0.25f, 0.01f, z() - 0.35f});
+        rope->setSpring(35);
+        rope->setDamper(1);
+        rope->setMaxDistance(0.01f);
+    }
+};
+
+TEST_P(MovementProp, AWalkingPlayerShouldersALoosePropOutOfTheLaneAndGetsPast) {
+    walkUpTo(GetParam());
+    float past = crate->transform().position().z + 1.5f;
+    float took = -1, aside = 0;
+    for (int i = 1; i * snap::test::kMoveStep <= 4 && took < 0; ++i) {
+        steps(1);
+        aside = std::max(aside, std::abs(crate->transform().position().x));
+        if (z() > past) took = i * snap::test::kMoveStep;
+    }
+    EXPECT_GT(took, 0) << "the player is still behind the crate at z " << z();
+    EXPECT_LT(took, 2) << "a crate in the way costs a moment, not the walk";
+    EXPECT_GT(aside, 0.8f) << "out of the player's way";
+    EXPECT_LT(aside, 2.0f) << "shouldered, not flung";
+    EXPECT_NEAR(playerObject->transform().position().x, 0, 0.05f) << "the player kept its line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Props, MovementProp,
+                         ::testing::Values(PropCase{"RopedOffCentre", 0.3f, true},
+                                           PropCase{"RopedOnTheLine", 0, true},
+                                           PropCase{"LooseOnTheOtherSide", -0.4f, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// At a stop the player stands its ground: a crate yanked against it stays where it landed.
+TEST_F(MovementWorld, AHaltedPlayerLeavesAPropAgainstItWhereItIs) {
+    part("Energy", {0, 1, 6});
+    steps(1);
+    player->StartKor();
+    seconds(1);
+    ASSERT_EQ(player->_Speed, 0);
+    GameObject* crate = scene().createObject("Crate");
+    crate->setLayer(12);
+    crate->transform().setPosition({0.2f, 0.48f, z() + 0.8f});
+    crate->addComponent<Rigidbody>()->setMass(2);
+    crate->addComponent<BoxCollider>()->setSize({0.96f, 0.96f, 0.96f});
+    seconds(2);
+    EXPECT_NEAR(crate->transform().position().x, 0.2f, 0.05f);
 }
 
 // ---- the stop sensor on the course ----

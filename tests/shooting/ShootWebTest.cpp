@@ -245,6 +245,31 @@ TEST_F(Shooter, AHiddenLineDropsItsJointsOnTheNextFrame) {
     EXPECT_TRUE(slot(1)._Spring) << "the other rope holds";
 }
 
+// When a stop clears, the ropes left holding only knocked-out enemies let go; a rope on a
+// standing enemy and the one being made hold on.
+TEST_F(Shooter, OnlyRopesOnKnockedOutEnemiesLetGoWhenAStopClears) {
+    GameObject* downed = target("Downed", "Energy", {-1.2f, 1, 3});
+    GameObject* standing = target("Standing", "Energy", {0, 1, 4});
+    GameObject* crate = target("Crate", "Dinamic", {1.2f, 1, 3});
+    for (GameObject* o : {downed, standing, crate}) body(o).setIsKinematic(true);  // they stay put
+    rope(downed, crate);                                                           // slot 0
+    rope(standing, downed);                                                        // slot 1
+    downed->setTag("Enemy");
+    tap(downed);
+    settle();
+    tap(crate);  // slot 2: its second ball still flies
+    Ref<SpringJoint> spent = slot(0)._Spring;
+    web->releaseKnockedOut();
+    steps(1);
+    EXPECT_FALSE(slot(0)._LR->visible());
+    EXPECT_FALSE(spent);
+    EXPECT_EQ(fixedJoints(slot(0)._Spher[0]) + fixedJoints(slot(0)._Spher[1]), 0u);
+    EXPECT_TRUE(slot(1)._LR->visible()) << "a standing enemy is still roped";
+    settle();
+    EXPECT_TRUE(slot(2)._LR->visible()) << "the rope being made completes";
+    EXPECT_TRUE(slot(2)._Spring);
+}
+
 TEST_F(Shooter, AFlatWaveIsAStraightLine) {
     GameObject* a = target("A", "Dinamic", {-1, 1, 3});
     GameObject* b = target("B", "Dinamic", {1, 1, 3});

@@ -1,0 +1,30 @@
+#include "bot/LevelResult.h"
+
+#include <cstdio>
+
+namespace snap {
+
+const char* levelKindName(LevelKind kind) {
+    switch (kind) {
+        case LevelKind::Normal:
+            return "normal";
+        case LevelKind::Bonus:
+            return "bonus";
+        case LevelKind::Boss:
+            return "boss";
+        case LevelKind::Tutorial:
+            return "tutorial";
+    }
+    return "normal";
+}
+
+std::string formatResult(const LevelResult& r) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "autoplay %d: level %d %s %s %.1f s, %d knock-outs, %d headshots, %d coins", r.index,
+                  r.level, levelKindName(r.kind), r.won ? "won" : "lost", r.seconds, r.knockOuts, r.headshots,
+                  r.coins);
+    return r.reason.empty() ? std::string(line) : std::string(line) + " (" + r.reason + ")";
+}
+
+}  // namespace snap

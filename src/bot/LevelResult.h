@@ -1,0 +1,22 @@
+// One level the bot played, and the line it prints for it.
+#pragma once
+
+#include <string>
+
+namespace snap {
+
+enum class LevelKind { Normal, Bonus, Boss, Tutorial };
+const char* levelKindName(LevelKind kind);
+
+struct LevelResult {
+    int index = 0;  // 1-based, in this run
+    int level = 0;  // the level number the player sees (tutorial levels: 1 to 3)
+    LevelKind kind = LevelKind::Normal;
+    bool won = false;
+    double seconds = 0;  // game time
+    int knockOuts = 0, headshots = 0, coins = 0;
+    std::string reason;  // why a lost level was lost
+};
+std::string formatResult(const LevelResult& r);
+
+}  // namespace snap
