@@ -114,6 +114,13 @@ void chest(Painter& p) {
     p.fill(circle({0.5f, 0.51f}, 0.022f), kWoodDark);
 }
 
+// A pointer along +x: drawn square, shown stretched into a long, thin rect.
+void needle(Painter& p) {
+    Sdf blade = polygon({{0.04f, 0.3f}, {0.8f, 0.38f}, {0.97f, 0.5f}, {0.8f, 0.62f}, {0.04f, 0.7f}}, 0.02f);
+    p.outlined(blade, kWhite, kInk, 0.05f);
+    p.fill(box({0.45f, 0.47f}, {0.36f, 0.03f}), kGreyDark.withAlpha(0.35f));
+}
+
 void gear(Painter& p) {
     Vec2 c{0.5f, 0.5f};
     Sdf g = circle(c, 0.27f);
@@ -325,6 +332,7 @@ const bool kRegistered = [] {
              p.fill(box({0.5f, 0.5f}, {0.6f, 0.6f}), kWhite);
          }}},
         {"ui/hole", {hole}},
+        {"ui/needle", {needle}},
         {"ui/rays", {rays}},
     };
     for (auto& [name, entry] : art) addIcon(name, entry);

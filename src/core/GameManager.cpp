@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiTween.h"
 #include "finish/FinishSC.h"
+#include "finish/RoundArrow.h"
 #include "publisher/BrennoxSDK.h"
 #include "settings/SoundFX.h"
 #include "shooting/MovingPlayer.h"
@@ -72,6 +73,7 @@ void GameManager::reflect(Fields<GameManager>& f) {
         .add("_MovingPlayer", &GameManager::_MovingPlayer)
         .add("_LevelProg", &GameManager::_LevelProg)
         .add("_FinishSC", &GameManager::_FinishSC)
+        .add("_RoundArrow", &GameManager::_RoundArrow)
         .add("_PlayerSO", &GameManager::_PlayerSO)
         .add("_SoundFX", &GameManager::_SoundFX)
         .add("_TransPlayer", &GameManager::_TransPlayer)

@@ -27,6 +27,7 @@ class ILevel;
 class Level_progress;
 class MovingPlayer;
 class MultyKill_SC;
+class RoundArrow;
 class ShootWeb;
 class SoundFX;
 
@@ -43,6 +44,7 @@ class GameManager : public Component {
     Ref<MovingPlayer> _MovingPlayer;
     Ref<Level_progress> _LevelProg;
     Ref<FinishSC> _FinishSC;
+    Ref<RoundArrow> _RoundArrow;
     std::shared_ptr<PlayerSo> _PlayerSO;
     Ref<SoundFX> _SoundFX;
     Ref<GameObject> _TransPlayer;

@@ -119,8 +119,12 @@ TEST(LevelStructure, EveryCatalogueLevelIsACourseOfStopsWithReachableEnemiesAndA
             for (size_t e : enemies) lastEnemyZ = std::max(lastEnemyZ, c.world[e].z);
         }
 
-        std::vector<size_t> finish = c.find(0, [&](size_t i) { return c.nodes[i].name == "FinishMain"; });
-        ASSERT_EQ(finish.size(), 1u) << "one finish line";
+        // The bonus level (the third of the second block) ends on the bonus platform instead.
+        const bool bonusLevel = level % 5 == 2 && level >= 5;
+        std::vector<size_t> finish = c.find(0, [&](size_t i) {
+            return bonusLevel ? c.has(i, {"FinishBonus"}) : c.nodes[i].name == "FinishMain";
+        });
+        ASSERT_EQ(finish.size(), 1u) << (bonusLevel ? "one bonus platform" : "one finish line");
         EXPECT_GT(c.world[finish[0]].z, lastEnemyZ) << "the finish comes after every stop";
 
         std::vector<size_t> bosses = c.find(0, [&](size_t i) { return c.has(i, {"Boss_SC"}); });

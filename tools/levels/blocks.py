@@ -38,6 +38,8 @@ TEMPLATES = {
     "StopTrigger": "templates/course/StopTrigger.json",
     "FinishLine": "templates/finish/FinishLine.json",
     "PreFinish": "templates/finish/PreFinish.json",
+    "FinishBonus": "templates/finish/FinishBonus.json",
+    "ChestBonus": "templates/finish/ChestBonus.json",
 }
 PROPS = ["TNT", "TNTFire", "Barrel", "Box", "BoomWall", "Fan", "ForceBack", "ActivatorFloor",
          "Hostage", "Wall"]
@@ -53,7 +55,7 @@ LANE_HALF = 1.45
 # overlap checks. Enemies, crates and blocks are sized where they are made.
 FOOTPRINTS = {"Wall": (3.0, 0.4), "BoomWall": (5.0, 0.4), "Box": (1.0, 1.0), "TNT": (0.8, 0.6),
               "TNTFire": (0.55, 0.55), "Barrel": (0.84, 0.84), "Fan": (2.4, 2.4), "Hostage": (0.7, 0.5),
-              "Crate": (0.96, 0.96), "Enemy": (0.7, 0.6), "Gunner": (0.7, 0.6), "Boss": (1.1, 1.0)}
+              "Crate": (0.96, 0.96), "ChestBonus": (0.9, 0.64), "Enemy": (0.7, 0.6), "Gunner": (0.7, 0.6), "Boss": (1.1, 1.0)}
 LOW_PIECES = {"Fan": 0.9}  # low housings may come closer to the lane
 NOT_SOLID = {"ForceBack", "ActivatorFloor"}  # triggers and floor pieces
 
@@ -352,11 +354,15 @@ def key_spot(side, z):
 # ---- The finish ----------------------------------------------------------------------------
 
 
-def finish(z, mats):
-    """The finish line (with "FinishMain") at z, and the analytics trigger a few metres before."""
+def finish(z, mats, bonus=False):
+    """The finish line (with "FinishMain") at z, and the analytics trigger a few metres before;
+    on a bonus course the bonus platform takes the finish line's place."""
     objs = []
     if have("PreFinish"):
         objs.append(instance("PreFinish", "PreFinish", (0, 0, z - 6), rot=0))
+    if bonus and have("FinishBonus"):
+        objs.append(instance("FinishBonus", "FinishBonus", (0, 0, z), rot=0))
+        return objs
     if have("FinishLine"):
         objs.append(instance("FinishLine", "FinishLine", (0, 0, z), rot=0))
         return objs

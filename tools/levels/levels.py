@@ -46,6 +46,11 @@ def small(kind, side, z):
     return (kind, side * SMALL_X, z)
 
 
+def chest(side, z):
+    """A treasure chest of a bonus course, at a side."""
+    return ("ChestBonus", side * SMALL_X, z)
+
+
 def fan(side, z):
     return ("Fan", side * FAN_X, z)
 
@@ -133,16 +138,18 @@ LEVELS = [
          [small("Hostage", R, 8.6), ("Enemy", -1.0, 6.2), ("Enemy", 0.0, 6.6), ("Gunner", -0.6, 9.0),
           fan(L, 8.4), wall(R, 5.8)],
      ]},
-    # Level08: the treasure run, played with the one-tap web: crowds beside plenty of anchors.
+    # Level08: the treasure run, played with the one-tap web: crowds beside plenty of anchors,
+    # treasure chests to yank enemies into, and the bonus platform with the wheel at the end.
     {"theme": theme("Level08", "pillars", "#ffd95a", "#f5cb44", "#ffffff", "#c9892b", "#ffe9a0", "#f2a93b"),
      "key": (0, R, 4.5),
+     "bonus": True,
      "stops": [
          [("Enemy", -1.0, 6.0), ("Enemy", 0.0, 6.6), ("Enemy", 1.0, 6.0), wall(L, 7.0), wall(R, 7.0)],
          [("Enemy", -0.8, 6.2), ("Enemy", 0.8, 6.2), ("Enemy", 0.0, 7.4), small("TNT", L, 7.4),
-          small("TNT", R, 7.4)],
+          small("TNT", R, 7.4), chest(R, 5.6)],
          [("Enemy", -0.7, 6.2), ("Enemy", 0.7, 6.2), ("Gunner", 0.3, 8.8), box(L, 7.8), box(R, 7.8), wall(L, 5.0)],
          [("Enemy", -0.9, 6.0), ("Enemy", 0.0, 6.8), ("Enemy", 0.9, 6.0), ("Gunner", -0.3, 9.2),
-          small("Barrel", L, 8.2), wall(R, 8.0)],
+          small("Barrel", L, 8.2), wall(R, 8.0), chest(L, 6.0)],
      ]},
     # Level09: night; five stops of everything so far.
     {"theme": theme("Level09", "crystals", "#3d4a7a", "#34406c", "#5ee6ff", "#6c5bd6", "#5ee6ff", "#b18cff"),

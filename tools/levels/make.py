@@ -49,7 +49,7 @@ def build(index, desc):
     objs += blocks.scenery(length, mats, desc["theme"]["scenery"], rnd)
     objs.append(blocks.walk_cycle())
     objs += stops
-    objs += blocks.finish(finish_z, mats)
+    objs += blocks.finish(finish_z, mats, bonus=desc.get("bonus", False))
     kind = "boss level" if desc.get("boss") else "course"
     comment = "A %s of %d stops; written by tools/levels/make.py, edit the description there." % (
         kind, len(groups))
