@@ -87,7 +87,8 @@ std::optional<ShotPlan> choosePlan(const AimView& view, const std::vector<EnemyV
 }
 
 ShooterState shooterState(bool shot, int sub, bool busy, bool oneTap) {
-    if (!shot || busy) return ShooterState::Busy;
+    // One tap: a loaded shot is ready whatever the reset flag says (a barrel shot leaves it up).
+    if (!shot || (busy && !oneTap)) return ShooterState::Busy;
     // One tap starts every shot afresh; two taps wait with one end held.
     if (oneTap || sub == 0) return ShooterState::Ready;
     return ShooterState::WaitingForSecond;

@@ -70,7 +70,8 @@ void Autoplay::beginFrame(Engine& engine) {
         nextRestart_ = now(engine);
         return;
     }
-    if (handleFail(engine) || handleFinish(engine)) return;
+    sampleRewards(engine);
+    if (handleFail(engine) || handleWheel(engine) || handleFinish(engine)) return;
     if (onTutorialStep(engine) || onStartScreen(engine)) return;
     bool stop = atStop(engine);
     play(engine, stop);
@@ -91,6 +92,12 @@ const char* Autoplay::givingUp(Engine& engine) {
     if (z > furthestZ_ + settings_.stuckDistance) {
         furthestZ_ = z;
         walkSince_ = t;
+    }
+    // A prop or body tied across the way by a rope holds the player: let the ropes go, newest first.
+    if (t - walkSince_ > settings_.unblockAfter && t >= nextUnblock_ &&
+        pressNow(engine, "Canvas/CancelButton")) {
+        log::info("autoplay: the way is blocked; letting the newest rope go");
+        nextUnblock_ = t + settings_.unblockEvery;
     }
     return t - walkSince_ > settings_.stuckAfter ? "the player stopped moving" : nullptr;
 }
@@ -145,6 +152,8 @@ void Autoplay::beginLevel(Engine& engine) {
     furthestZ_ = -1e9f;
     startTapAt_ = levelStart_ + settings_.startTapDelay;
     readySince_.clear();
+    wheelSince_ = -1;
+    chestShots_.clear();
     pressed_.clear();
     shot_ = Shot::Idle;
     tried_.clear();
@@ -173,6 +182,7 @@ void Autoplay::sceneUnloading(Engine& engine, Scene& scene) {
     GameObject* m = manager_.get();
     if (!inLevel_ || !m || &m->scene() != &scene) return;
     sampleCounters();
+    sampleRewards(engine);
     PlayerSo& p = record(engine);
     bool advanced = p._LevelProgress > levelProgressAtStart_ || p._TutorialLevel > tutorialAtStart_;
     bool won = advanced && !failSeen_;

@@ -4,12 +4,14 @@
 // there reaches them. At a stop it ropes a standing enemy that holds the stop to a second end
 // (TargetChoice.h), aimed with the shooter's own cast (Aiming.h). A key in sight is tapped
 // whenever the shooter is ready and no rope is to be thrown: walking, or at a stop with nothing
-// to aim at. On the finish screen it takes or declines the offers by a fixed alternating
-// policy; on the fail screen it retries. One line per level goes to stdout; the run's exit
-// status is 0 when every level was won.
+// to aim at. On bonus courses it ropes each treasure chest of a stop to an enemy beside it. On
+// the finish screen it takes or declines the offers by a fixed alternating policy; on a bonus
+// level's wheel it lets the arrow swing, then takes the rewarded button or declines, alternating
+// too; on the fail screen it retries. One line per level goes to stdout; the run's exit status
+// is 0 when every level was won.
 // The class's work is split by what it faces: Autoplay.cpp the level flow (when a level starts
 // and ends, and whether it is stuck), AutoplayScreens.cpp the screens and their buttons,
-// AutoplayStop.cpp the shots at a stop.
+// AutoplayStop.cpp the shots at a stop, AutoplayRewards.cpp the bonus course's chests and wheel.
 // Not here: shop, missions, daily rewards or the chest room (the bot only continues past them).
 #pragma once
 
@@ -34,6 +36,7 @@ class GameManager;
 class GameObject;
 struct PlayerSo;
 class Scene;
+class ShootWeb;
 
 class Autoplay : public Service {
   public:
@@ -84,7 +87,13 @@ class Autoplay : public Service {
         std::vector<Ref<Collider>> anchors;  // what the second end may strike
         const void* key = nullptr;
     };
-    struct StopView;  // what a decision at a stop looks at
+    // What a decision at a stop looks at.
+    struct StopView {
+        AimView aim;
+        ShootWeb* shooter = nullptr;
+        Vec3 player;
+        bool ready() const { return aim.physics && aim.camera && shooter; }
+    };
     StopView lookAtStop(Engine& engine) const;
     ShooterState shooter(Engine& engine) const;
     void play(Engine& engine, bool stop);
@@ -95,6 +104,11 @@ class Autoplay : public Service {
     void cancelShot(Engine& engine);
     int triesOf(const GameObject* enemy, const void* key) const;
     void markTried(const GameObject* enemy, const void* key);
+
+    // The bonus course's chests and wheel (AutoplayRewards.cpp).
+    bool handleWheel(Engine& engine);
+    void sampleRewards(Engine& engine);
+    bool shootChest(Engine& engine);
 
     int levels_;
     AutoplaySettings settings_;
@@ -107,6 +121,7 @@ class Autoplay : public Service {
     Ref<GameManager> abandoned_;  // a level given up on, waiting for its restart
     double nextRestart_ = 0;
     double walkSince_ = 0;  // when the player last got further while walking
+    double nextUnblock_ = 0;
     float furthestZ_ = 0;
     LevelResult current_;
     double levelStart_ = 0;
@@ -118,6 +133,11 @@ class Autoplay : public Service {
     int finishes_ = 0, gunOffers_ = 0;
     Ref<GameObject> gunOfferSeen_;
     bool takeGun_ = false;
+    // The wheel: how many were seen, whether this one is taken, when it began to swing.
+    int wheels_ = 0;
+    bool takeWheel_ = false;
+    double wheelSince_ = -1;
+    std::vector<std::pair<Ref<GameObject>, int>> chestShots_;  // shots at each chest
     // Finish screen buttons: when each became clickable.
     std::vector<std::pair<Ref<GameObject>, double>> readySince_;
     std::vector<Ref<GameObject>> pressed_;

@@ -12,6 +12,8 @@ struct AutoplaySettings {
     float levelTimeout = 180;      // a level still running after this is counted lost and restarted
     // A player walking this long without getting this much further is stuck: lost, restarted.
     float stuckAfter = 15, stuckDistance = 0.3f;
+    // Walking this long without getting further, the bot lets a rope go, one every unblockEvery.
+    float unblockAfter = 3, unblockEvery = 1;
     float startTapDelay = 0.6f;  // after the level loads, before the start screen's tap
     // Where on the start screen to tap, as shares of the screen height (the first that reaches
     // the tap surface).
@@ -34,6 +36,9 @@ struct AutoplaySettings {
     float statusEvery = 5;        // seconds between --verbose status lines
     float tutorialTapGap = 0.8f;  // tutorial levels: seconds between two taps on step targets
     float keyReach = 12;          // keys farther than this from the camera are left for later
+    float wheelSwing = 2.5f;      // the wheel's arrow swings this long before the bot chooses
+    float chestReach = 3.0f;      // a chest this close to a standing enemy is roped to it
+    int chestTries = 2;           // shots at one chest before it is left alone
 };
 
 }  // namespace snap

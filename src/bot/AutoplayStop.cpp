@@ -19,13 +19,6 @@
 
 namespace snap {
 
-struct Autoplay::StopView {
-    AimView aim;
-    ShootWeb* shooter = nullptr;
-    Vec3 player;
-    bool ready() const { return aim.physics && aim.camera && shooter; }
-};
-
 Autoplay::StopView Autoplay::lookAtStop(Engine& engine) const {
     StopView v;
     v.aim.physics = engine.service<PhysicsWorld>();
@@ -70,7 +63,8 @@ void Autoplay::play(Engine& engine, bool stop) {
         pressNow(engine, "Canvas/CancelButton");
     } else if (state == ShooterState::Ready) {
         // Enemies first; the key waits above its stop until the player walks on past it.
-        if (!(stop && startPair(engine))) collectKey(engine);
+        // A treasure chest of the stop goes before its enemies.
+        if (!(stop && (shootChest(engine) || startPair(engine)))) collectKey(engine);
     }
 }
 

@@ -24,7 +24,10 @@ std::string formatResult(const LevelResult& r) {
                   "autoplay %d: level %d %s %s %.1f s, %d knock-outs, %d headshots, %d coins", r.index,
                   r.level, levelKindName(r.kind), r.won ? "won" : "lost", r.seconds, r.knockOuts, r.headshots,
                   r.coins);
-    return r.reason.empty() ? std::string(line) : std::string(line) + " (" + r.reason + ")";
+    std::string out = line;
+    if (!r.wheel.empty()) out += ", " + r.wheel;
+    if (r.chests > 0) out += ", chests " + std::to_string(r.chestsBurst) + "/" + std::to_string(r.chests);
+    return r.reason.empty() ? out : out + " (" + r.reason + ")";
 }
 
 }  // namespace snap

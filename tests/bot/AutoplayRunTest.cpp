@@ -50,7 +50,8 @@ TEST(AutoplayRun, BadBotArgumentsExitWithTwoAndSayWhy) {
 
 // The whole loop: start screen, stops, finish, offers, next level, ten times in a row. The store
 // then holds what the finish rules say: ten levels on from template 0 wrap to template 5, the
-// progress counter is 11, and the gun bar went 15 ... 90, 100 (the offer, back to 0), 15, 30, 45.
+// progress counter is 11, and the gun bar went 15 ... 90, 100 (the offer, back to 0), 15, 30: the
+// bonus level ends on the wheel, which shows no gun panel.
 TEST(AutoplayRun, WinsTenLevelsInARowFromAStorePastTheTutorial) {
     TempDir dir;
     GameRun first = runGame("--headless --data-dir data --quit-after 3", dir.path);
@@ -72,7 +73,36 @@ TEST(AutoplayRun, WinsTenLevelsInARowFromAStorePastTheTutorial) {
     EXPECT_EQ(prefs->getInt("Level"), 5);
     EXPECT_EQ(prefs->getInt("LevelProgress"), 11);
     EXPECT_GT(prefs->getInt("Money"), moneyBefore);
-    EXPECT_EQ(prefs->getInt("GunProggres"), 45);
+    EXPECT_EQ(prefs->getInt("GunProggres"), 30);
+}
+
+// From a store at the bonus level the bot wins it through the wheel (the first wheel of a run is
+// taken): the store then holds the coins the wheel paid and the next level.
+TEST(AutoplayRun, WinsTheBonusLevelThroughTheWheel) {
+    TempDir dir;
+    GameRun first = runGame("--headless --data-dir data --quit-after 1", dir.path);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::filesystem::path store = dir.path / "data/prefs.db";
+    {
+        auto prefs = snap::PrefStore::open(store);
+        prefs->setInt("_TutorialLevel", 3);
+        prefs->setInt("Level", 7);
+        prefs->setInt("LevelProgress", 8);
+        prefs->setInt("Money", 1000);
+        prefs->save();
+    }
+    GameRun run = runGame("--headless --data-dir data --autoplay 1 --seed 21", dir.path);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(countLines(run.output, " bonus won "), 1) << run.output;
+    size_t at = run.output.find(" paid ");
+    ASSERT_NE(at, std::string::npos) << "the line names the wheel's payment\n" << run.output;
+    int paid = std::stoi(run.output.substr(at + 6));
+    EXPECT_GE(paid, 100) << "at least twice the award of 50";
+    EXPECT_EQ(countLines(run.output, "/2"), 1) << "the line counts the course's two chests\n" << run.output;
+    auto prefs = snap::PrefStore::open(store);
+    EXPECT_GE(prefs->getInt("Money"), 1000 + paid) << "the paid coins, and the dollars picked up";
+    EXPECT_EQ(prefs->getInt("Level"), 8);
+    EXPECT_EQ(prefs->getInt("LevelProgress"), 9);
 }
 
 // A new player's whole road: the three tutorial levels, then the ten levels. Tutorial levels

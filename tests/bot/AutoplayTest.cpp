@@ -179,9 +179,14 @@ TEST(AutoplayShooter, ReadinessComesFromTheShotFlagsAndThePipeline) {
         bool busy, oneTap;
         ShooterState expected;
     } cases[] = {
-        {true, 0, false, false, ShooterState::Ready}, {true, 1, false, false, ShooterState::WaitingForSecond},
-        {false, 1, true, false, ShooterState::Busy},  {true, 1, true, false, ShooterState::Busy},
-        {true, 1, false, true, ShooterState::Ready},  {false, 0, true, true, ShooterState::Busy},
+        {true, 0, false, false, ShooterState::Ready},
+        {true, 1, false, false, ShooterState::WaitingForSecond},
+        {false, 1, true, false, ShooterState::Busy},
+        {true, 1, true, false, ShooterState::Busy},
+        {true, 1, false, true, ShooterState::Ready},
+        {false, 0, true, true, ShooterState::Busy},
+        // A one-tap shot at a barrel blows it up and reloads, leaving the reset flag raised.
+        {true, 0, true, true, ShooterState::Ready},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shooterState(c.shot, c.sub, c.busy, c.oneTap), c.expected)
