@@ -15,23 +15,6 @@ namespace snap {
 
 namespace {
 
-// Each parked dollar leaves from a random point in the unit sphere around `centre`.
-void burstDollars(const std::vector<Ref<Rigidbody>>& dollars, Vec3 centre) {
-    Random& rng = Engine::current().random();
-    for (const Ref<Rigidbody>& ref : dollars) {
-        Rigidbody* body = ref.get();
-        if (!body) continue;
-        Transform& t = body->transform();
-        t.setPosition(centre + rng.insideUnitSphere());
-        body->setIsKinematic(false);
-        body->addForce(t.forward() * EnemyTuning::kDollarImpulse, ForceMode::Impulse);
-        // Parked at the template's scale, a bill is five times its shown size: it pops in from
-        // nothing instead, so no frame shows it larger than it lands.
-        t.setLocalScale(Vec3::zero());
-        tweenScale(t, EnemyTuning::kDollarScale, EnemyTuning::kDollarScaleTime).ease(Ease::OutBounce);
-    }
-}
-
 bool groundBelow(Vec3 origin, float distance, LayerMask ground, Ray& ray) {
     ray = Ray{origin, Vec3{0, -1, 0}};
     PhysicsWorld* world = PhysicsWorld::find();
@@ -47,6 +30,22 @@ GameObject* runTarget() {
 }
 
 }  // namespace
+
+void burstDollars(const std::vector<Ref<Rigidbody>>& dollars, Vec3 centre) {
+    Random& rng = Engine::current().random();
+    for (const Ref<Rigidbody>& ref : dollars) {
+        Rigidbody* body = ref.get();
+        if (!body) continue;
+        Transform& t = body->transform();
+        t.setPosition(centre + rng.insideUnitSphere());
+        body->setIsKinematic(false);
+        body->addForce(t.forward() * EnemyTuning::kDollarImpulse, ForceMode::Impulse);
+        // Parked at the template's scale, a bill is five times its shown size: it pops in from
+        // nothing instead, so no frame shows it larger than it lands.
+        t.setLocalScale(Vec3::zero());
+        tweenScale(t, EnemyTuning::kDollarScale, EnemyTuning::kDollarScaleTime).ease(Ease::OutBounce);
+    }
+}
 
 Vec3 EnemyCore::pelvisPosition(const Component& owner) const {
     return _TransPelvis ? _TransPelvis->transform().position() : owner.transform().position();

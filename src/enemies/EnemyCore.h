@@ -25,6 +25,10 @@ namespace snap {
 
 struct PlayerSo;
 
+// Sprays parked dollars: each leaves kinematic parking from a random point in the unit sphere
+// around `centre` with a push along its forward, and pops in from nothing to its shown size.
+void burstDollars(const std::vector<Ref<Rigidbody>>& dollars, Vec3 centre);
+
 struct EnemyCore {
     // Designer-set.
     Ref<MeshRenderer> _MimikNorm, _MimikNotGood;  // the normal and the hurt face

@@ -1,6 +1,7 @@
 #include "finish/ChestBonus.h"
 
 #include "core/GameManager.h"
+#include "enemies/EnemyCore.h"
 #include "enemies/EnemyRig.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
@@ -97,16 +98,7 @@ void ChestBonus::DollarSpawn() {
     if (gm) gm->DelRope(_Rb ? &_Rb->gameObject() : nullptr);
     playSound(&SoundFX::_MagicBomb);
     Vec3 centre = transform().position();
-    Random& rng = engine().random();
-    for (const Ref<Rigidbody>& ref : Dollars) {
-        Rigidbody* body = ref.get();
-        if (!body) continue;
-        Transform& t = body->transform();
-        t.setPosition(centre + rng.insideUnitSphere());
-        body->setIsKinematic(false);
-        body->addForce(t.forward() * EnemyTuning::kDollarImpulse, ForceMode::Impulse);
-        tweenScale(t, EnemyTuning::kDollarScale, EnemyTuning::kDollarScaleTime).ease(Ease::OutBounce);
-    }
+    burstDollars(Dollars, centre);
     tagTree(gameObject(), "Enemy");
     if (gm) playEffect(&GameManager::BonusFX, centre);
 }

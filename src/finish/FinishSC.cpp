@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTween.h"
+#include "finish/ScreenTweens.h"
 #include "meta/ProgresGun.h"
 #include "publisher/BrennoxSDK.h"
 
@@ -45,25 +46,6 @@ std::string times(int factor) {
 
 std::string plus(int points) {
     return formatCount("+{0}", points);
-}
-
-void setClickable(UiImage* image, bool on) {
-    if (image) image->raycastTarget = on;
-}
-
-void setClickable(GameObject* object, bool on) {
-    if (object) setClickable(object->getComponent<UiImage>(), on);
-}
-
-template <class T>
-void scaleNow(Ref<T>& ref) {
-    if (T* o = ref.get()) o->transform().setLocalScale(Vec3::zero());
-}
-
-template <class T>
-Tween scaleTo(Ref<T>& ref, float end, float duration, Ease ease) {
-    if (T* o = ref.get()) return tweenScale(o->transform(), end, duration).ease(ease);
-    return {};
 }
 
 Tween punchTextColour(UiText& text, Color toward, float duration) {

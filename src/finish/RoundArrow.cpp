@@ -14,6 +14,7 @@
 #include "finish/FinishBonus.h"
 #include "finish/FinishSC.h"
 #include "finish/PrefabBonus.h"
+#include "finish/ScreenTweens.h"
 #include "publisher/BrennoxSDK.h"
 
 namespace snap {
@@ -41,25 +42,6 @@ const bool kActions = [] {
     });
     return true;
 }();
-
-void setClickable(UiImage* image, bool on) {
-    if (image) image->raycastTarget = on;
-}
-
-void setClickable(GameObject* object, bool on) {
-    if (object) setClickable(object->getComponent<UiImage>(), on);
-}
-
-template <class T>
-void scaleNow(Ref<T>& ref) {
-    if (T* o = ref.get()) o->transform().setLocalScale(Vec3::zero());
-}
-
-template <class T>
-Tween scaleTo(Ref<T>& ref, float end, float duration, Ease ease) {
-    if (T* o = ref.get()) return tweenScale(o->transform(), end, duration).ease(ease);
-    return {};
-}
 
 std::string coins(int amount) {
     return formatCount("{0}", amount);
