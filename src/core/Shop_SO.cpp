@@ -12,7 +12,8 @@ void Shop_SO::reflect(Fields<Shop_SO>& f) {
         .add("WasSelect", &Shop_SO::WasSelect, 0, 1)
         .add("ChestSelect", &Shop_SO::ChestSelect, 0, 1)
         .add("_Type", &Shop_SO::_Type)
-        .add("_Name", &Shop_SO::_Name);
+        .add("_Name", &Shop_SO::_Name)
+        .add("_Width", &Shop_SO::_Width, 0.0f, 0.5f);
 }
 
 }  // namespace snap

@@ -21,6 +21,7 @@ struct Shop_SO {
     int ChestSelect = 0;                  // used by the chest room
     TypeShop _Type = TypeShop::Gun;
     std::string _Name;  // shown in the shop and the gun-progress panel
+    float _Width = 0;   // ropes: line width in metres; 0 keeps the line's own
 
     static void reflect(Fields<Shop_SO>& f);
 };
