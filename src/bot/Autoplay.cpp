@@ -145,6 +145,7 @@ void Autoplay::beginLevel(Engine& engine) {
     levelProgressAtStart_ = p._LevelProgress;
     tutorialAtStart_ = p._TutorialLevel;
     failSeen_ = finishSeen_ = false;
+    shopDone_ = false;
     failSince_ = -1;
     nextLook_ = levelStart_ + settings_.startTapDelay;  // the tap surface arms after the load
     nextStatus_ = levelStart_;

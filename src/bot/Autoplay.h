@@ -12,7 +12,8 @@
 // The class's work is split by what it faces: Autoplay.cpp the level flow (when a level starts
 // and ends, and whether it is stuck), AutoplayScreens.cpp the screens and their buttons,
 // AutoplayStop.cpp the shots at a stop, AutoplayRewards.cpp the bonus course's chests and wheel.
-// Not here: shop, missions, daily rewards or the chest room (the bot only continues past them).
+// AutoplayShop.cpp buys a skin on the start screen whenever the coins pay for one.
+// Not here: missions, daily rewards or the chest room (the bot only continues past them).
 #pragma once
 
 #include <functional>
@@ -110,6 +111,9 @@ class Autoplay : public Service {
     void sampleRewards(Engine& engine);
     bool shootChest(Engine& engine);
 
+    // The skin shop (AutoplayShop.cpp).
+    bool handleShop(Engine& engine);
+
     int levels_;
     AutoplaySettings settings_;
     std::vector<LevelResult> results_;
@@ -127,6 +131,7 @@ class Autoplay : public Service {
     double levelStart_ = 0;
     int moneyAtStart_ = 0, levelProgressAtStart_ = 0, tutorialAtStart_ = 0;
     bool failSeen_ = false, finishSeen_ = false;
+    bool shopDone_ = false;  // this level's shop visit is over
     double failSince_ = -1, nextLook_ = 0, startTapAt_ = -1, tutorialTapAt_ = -1, nextStatus_ = 0;
 
     // Offers seen in this run, for the alternating policy.

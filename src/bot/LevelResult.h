@@ -15,6 +15,7 @@ struct LevelResult {
     bool won = false;
     double seconds = 0;  // game time
     int knockOuts = 0, headshots = 0, coins = 0;
+    std::string shop;                 // a skin bought before the level: "shop: gun 4 for 500 coins"
     std::string wheel;                // a bonus level's wheel: "wheel x3 paid 450", "wheel declined"
     int chests = 0, chestsBurst = 0;  // treasure chests on the course, and how many burst
     std::string reason;               // why a lost level was lost

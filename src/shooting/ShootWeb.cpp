@@ -177,8 +177,11 @@ void ShootWeb::RefreshRope() {
     const auto& items = _PlayerSO->_RopeWebSO;
     int i = _PlayerSO->_ActiveRope;
     if (i < 0 || i >= static_cast<int>(items.size()) || !items[i] || !items[i]->_Material) return;
-    for (Ref<LineRenderer>& l : _MatRope)
-        if (l) l->material = items[i]->_Material;
+    for (Ref<LineRenderer>& l : _MatRope) {
+        if (!l) continue;
+        l->material = items[i]->_Material;
+        if (items[i]->_Width > 0) l->width = items[i]->_Width;
+    }
 }
 
 // ---- shared shot steps -------------------------------------------------------------------

@@ -96,7 +96,7 @@ TEST_F(StartScreen, TheFirstTapStartsTheRunAndTheFirstLevelsThenAskForAnEnemyAnd
         play(c.level, c.progress);
         if (c.autoShoot) record->_Shooting = 1;
         EXPECT_FALSE(web()._Shot) << "no rope before the run starts";
-        EXPECT_EQ(scaleOf("Canvas/ShopButton"), 1);
+        EXPECT_EQ(scaleOf("Canvas/ShopButton"), c.progress > 2 ? 1 : 0) << "the shop waits for level 3";
         EXPECT_EQ(enemiesAwake(), 0);
 
         tap();
