@@ -146,6 +146,8 @@ void Autoplay::beginLevel(Engine& engine) {
     tutorialAtStart_ = p._TutorialLevel;
     failSeen_ = finishSeen_ = false;
     shopDone_ = false;
+    shopPressAt_ = 0;
+    shopPrice_ = 0;
     failSince_ = -1;
     nextLook_ = levelStart_ + settings_.startTapDelay;  // the tap surface arms after the load
     nextStatus_ = levelStart_;

@@ -131,7 +131,9 @@ class Autoplay : public Service {
     double levelStart_ = 0;
     int moneyAtStart_ = 0, levelProgressAtStart_ = 0, tutorialAtStart_ = 0;
     bool failSeen_ = false, finishSeen_ = false;
-    bool shopDone_ = false;  // this level's shop visit is over
+    bool shopDone_ = false;   // this level's shop visit is over
+    double shopPressAt_ = 0;  // the shop's buttons are pressed one at a time, this far apart
+    int shopPrice_ = 0;       // a coin buy pressed, waiting for its roulette
     double failSince_ = -1, nextLook_ = 0, startTapAt_ = -1, tutorialTapAt_ = -1, nextStatus_ = 0;
 
     // Offers seen in this run, for the alternating policy.

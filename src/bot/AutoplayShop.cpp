@@ -48,36 +48,43 @@ bool Autoplay::handleShop(Engine& engine) {
     ShopSC* shop = ShopSC::instance.get();
     if (!shop) return false;
     PlayerSo& p = record(engine);
+    if (shop->CasinoActiv && shopPrice_ > 0) {
+        // The winner is chosen as the roulette starts; it is already the selected skin.
+        TypeShop kind = ShopSC::pageKind(shop->_StateNumb);
+        int skin = kind == TypeShop::Gun    ? p.ActivSkin
+                   : kind == TypeShop::Ball ? p._ActivBall
+                                            : p._ActiveRope;
+        current_.shop = std::string("shop: ") + kindName(kind) + " " + std::to_string(skin) + " for " +
+                        std::to_string(shopPrice_) + " coins";
+        moneyAtStart_ -= shopPrice_;  // the level's coins count what it brought, not what was spent
+        log::info("autoplay: " + current_.shop);
+        shopPrice_ = 0;
+        shopDone_ = true;
+    }
+    // One press at a time: a press sent while the last one still lands would tap twice.
+    if (now(engine) < shopPressAt_) return shop->Open;
     if (!shop->Open) {
         if (shopDone_ || cheapestPage(*shop, p._Money) < 0) return false;
         if (!pressNow(engine, "Canvas/ShopButton")) return false;
         log::info("autoplay: opening the shop");
+        shopPressAt_ = now(engine) + settings_.buttonDelay;
         return true;
     }
     if (shop->CasinoActiv || shop->_MoveHas) return true;
+    shopPressAt_ = now(engine) + settings_.buttonDelay;
     if (!shopDone_) {
         int target = cheapestPage(*shop, p._Money);
         if (target >= 0 && target != shop->_StateNumb) {
             pressNow(engine, target > shop->_StateNumb ? "ShopCanvas/Shop/Next" : "ShopCanvas/Shop/Back");
             return true;
         }
-        if (target >= 0 && shop->canBuyWithCoins()) {
-            int price = shop->PriceWheel;
-            if (pressNow(engine, "ShopCanvas/Shop/BuyCoins") && shop->CasinoActiv) {
-                TypeShop kind = ShopSC::pageKind(shop->_StateNumb);
-                int skin = kind == TypeShop::Gun    ? p.ActivSkin
-                           : kind == TypeShop::Ball ? p._ActivBall
-                                                    : p._ActiveRope;
-                current_.shop = std::string("shop: ") + kindName(kind) + " " + std::to_string(skin) +
-                                " for " + std::to_string(price) + " coins";
-                moneyAtStart_ -= price;  // the level's coins count what it brought, not what was spent
-                log::info("autoplay: " + current_.shop);
-                shopDone_ = true;
-            }
+        if (target >= 0 && shop->canBuyWithCoins() && pressNow(engine, "ShopCanvas/Shop/BuyCoins")) {
+            shopPrice_ = shop->PriceWheel;
             return true;
         }
     }
     shopDone_ = true;
+    shopPrice_ = 0;
     pressNow(engine, "ShopCanvas/Shop/CloseButton");
     return true;
 }

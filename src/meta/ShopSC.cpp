@@ -286,6 +286,11 @@ void ShopSC::Start() {
 
 void ShopSC::OpenClose() {
     if (CasinoActiv) return;
+    // A second tap while the panel still grows or shrinks would undo the first one (a quick
+    // double tap on the cross reopened the shop).
+    double now = engine().clock().unscaledTime();
+    if (now - lastToggle_ < S::kOpenTime) return;
+    lastToggle_ = now;
     playSound(&SoundFX::_AC_Bulk);
     if (GameObject* badge = _NewIndicator.get()) badge->setActive(false);
     if (PrefStore* prefs = engine().service<PrefStore>()) prefs->setInt(kShopKey, 1);

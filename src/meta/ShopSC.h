@@ -141,6 +141,7 @@ class ShopSC : public Component {
 
     std::vector<int> ticks_;
     bool videoAsked_ = false;
+    double lastToggle_ = -1e9;
 };
 
 template <class Pick>

@@ -99,8 +99,15 @@ TEST(AutoplayRun, WinsTheBonusLevelThroughTheWheel) {
     int paid = std::stoi(run.output.substr(at + 6));
     EXPECT_GE(paid, 100) << "at least twice the award of 50";
     EXPECT_EQ(countLines(run.output, "/2"), 1) << "the line counts the course's two chests\n" << run.output;
+    // With 1000 coins the bot visits the shop first; its line names what that cost.
+    int spent = 0;
+    if (size_t shop = run.output.find("shop: "); shop != std::string::npos) {
+        size_t price = run.output.find(" for ", shop);
+        ASSERT_NE(price, std::string::npos) << run.output;
+        spent = std::stoi(run.output.substr(price + 5));
+    }
     auto prefs = snap::PrefStore::open(store);
-    EXPECT_GE(prefs->getInt("Money"), 1000 + paid) << "the paid coins, and the dollars picked up";
+    EXPECT_GE(prefs->getInt("Money"), 1000 - spent + paid) << "the paid coins, and the dollars picked up";
     EXPECT_EQ(prefs->getInt("Level"), 8);
     EXPECT_EQ(prefs->getInt("LevelProgress"), 9);
 }
