@@ -10,8 +10,8 @@ R = 0.11  # today's ball
 
 
 def classic():
-    web = mat("Web", "#ffffff", unlit=True)
-    return "The classic white web ball.", [sphere((0, 0, 0), R, web)], web
+    """No part material: the ball template's (and the record's) materials/Rope.json paints it."""
+    return "The classic white web ball.", [sphere((0, 0, 0), R, None)], "materials/Rope.json"
 
 
 def bubble():
