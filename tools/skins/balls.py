@@ -10,8 +10,9 @@ R = 0.11  # today's ball
 
 
 def classic():
-    """No part material: the ball template's (and the record's) materials/Rope.json paints it."""
-    return "The classic white web ball.", [sphere((0, 0, 0), R, None)], "materials/Rope.json"
+    """Today's ball: a white unlit sphere in the plain rope material."""
+    web = "materials/Rope.json"
+    return "The classic white web ball.", [sphere((0, 0, 0), R, web)], web
 
 
 def bubble():

@@ -23,8 +23,9 @@ def grip(material, size=(0.08, 0.15, 0.09), pos=(0, -0.12, -0.07), tilt=12):
     return box(pos, size, material, rot=(tilt, 0, 0))
 
 
-def trigger(material, z=-0.005):
-    return box((0, -0.09, z), (0.02, 0.05, 0.02), material, rot=(20, 0, 0))
+def trigger(material, z=-0.005, y=-0.09):
+    """A trigger whose top reaches up to y + 0.025 (set it into the frame above)."""
+    return box((0, y, z), (0.02, 0.05, 0.02), material, rot=(20, 0, 0))
 
 
 # ---- Common -----------------------------------------------------------------------------------
@@ -84,7 +85,7 @@ def revolver():
         box((0, 0.07, -0.12), (0.02, 0.04, 0.03), dark, rot=(-30, 0, 0)),
         box((0, -0.1, -0.11), (0.05, 0.15, 0.06), wood, rot=(25, 0, 0)),
         sphere((0, -0.17, -0.145), 0.034, wood, segments=10),
-        trigger(dark, -0.04),
+        trigger(dark, -0.04, -0.055),
     ]
     for k in range(3):  # the drum's chamber grooves
         a = math.radians(60 * k + 30)
@@ -103,7 +104,7 @@ def double():
         box((0, -0.03, 0.08), (0.05, 0.03, 0.14), wood),
         box((0, -0.04, -0.21), (0.06, 0.12, 0.16), wood, rot=(-12, 0, 0)),
         box((0, -0.1, -0.07), (0.05, 0.1, 0.05), wood, rot=(15, 0, 0)),
-        trigger(dark, -0.02),
+        trigger(dark, -0.02, -0.055),
     ]
 
 
@@ -223,10 +224,10 @@ def pirate():
         cylinder((0, MY, 0.06), 0.03, 0.02, brass),
         cylinder((0, MY, 0.14), 0.03, 0.02, brass),
         box((0, -0.005, -0.02), (0.055, 0.05, 0.2), wood),
-        box((0, 0.055, -0.09), (0.015, 0.05, 0.03), dark, rot=(-35, 0, 0)),
+        box((0, 0.04, -0.09), (0.015, 0.05, 0.03), dark, rot=(-35, 0, 0)),
         box((0, -0.1, -0.16), (0.05, 0.17, 0.065), wood, rot=(35, 0, 0)),
         sphere((0, -0.17, -0.21), 0.035, brass, segments=10),
-        trigger(dark, -0.05),
+        trigger(dark, -0.05, -0.05),
     ]
 
 
@@ -301,7 +302,7 @@ def goldie():
         cone((0, 0.11, 0.2), 0.015, 0.03, ruby, rot=None, segments=6),
         box((0, -0.12, -0.09), (0.075, 0.17, 0.09), black, rot=(15, 0, 0)),
         box((0, -0.2, -0.11), (0.085, 0.03, 0.1), gold, rot=(15, 0, 0)),
-        trigger(gold, -0.02),
+        trigger(gold, -0.02, -0.055),
     ]
 
 

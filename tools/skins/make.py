@@ -45,6 +45,11 @@ def mesh_text(data):
     return "{\n" + ",\n".join(head) + ',\n  "parts": [\n' + parts + "\n  ]\n}\n"
 
 
+def scene_text(scene):
+    objs = ",\n".join("    " + json.dumps(o) for o in scene["objects"])
+    return '{\n  "comment": ' + json.dumps(scene["comment"]) + ',\n  "objects": [\n' + objs + "\n  ]\n}\n"
+
+
 def dump(path, data, text=None):
     if text is None:
         text = json.dumps(data, indent=1) + "\n"
@@ -116,7 +121,8 @@ def main():
         check_ball(name, parts)
         path = f"{MESHES}/Ball{i:02d}.json"
         dump_mesh(path, mesh_file(f"Ball{i:02d}", f"{name}: {comment}", parts))
-        ball_looks.append((name, path, main_material, sum(triangles(p) for p in parts)))
+        painted = not parts[0].get("material")  # the renderer's material paints a bare mesh
+        ball_looks.append((name, path, main_material, sum(triangles(p) for p in parts), painted))
     dump_mesh(f"{MESHES}/RopeSample.json", rope_sample())
 
     rope_looks = []
@@ -134,17 +140,56 @@ def main():
         records = player[key]
         if len(records) != len(looks):
             raise ValueError(f"{key} has {len(records)} records, the art has {len(looks)}")
-        for rec, (name, path, material, _) in zip(records, looks):
-            set_look(rec, path, material, name)
+        for rec, look in zip(records, looks):
+            set_look(rec, look[1], look[2], look[0])
     records = player["_RopeWebSO"]
     if [r["_Name"] for r in records] != [r[0] for r in rope_looks]:
         raise ValueError("_RopeWebSO names differ from the rope looks")
     for rec, (name, material, width) in zip(records, rope_looks):
         set_look(rec, f"{MESHES}/RopeSample.json", material, name, width)
     dump(PLAYER, player)
+    scene = gallery(gun_looks, ball_looks, rope_looks)
+    dump(os.path.join(CONTENT, "scenes", "SkinGallery.json"), scene, scene_text(scene))
 
-    for name, path, _, tris in gun_looks + ball_looks:
-        print(f"{path:28} {name:10} {tris:5} triangles")
+    for look in gun_looks + ball_looks:
+        print(f"{look[1]:28} {look[0]:10} {look[3]:5} triangles")
+
+
+def gallery(gun_looks, ball_looks, rope_looks):
+    """A portrait viewer scene: the guns side-on in a 3 x 6 grid, the balls below, then the
+    shop's first six ropes as a sample strand beside a line as it draws in play."""
+    cam = {"name": "Main Camera", "tag": "MainCamera", "position": [0, -0.12, -5.0],
+           "components": [{"type": "Camera", "fieldOfView": 60, "fog": False,
+                           "skyTop": "#5a6a86", "skyHorizon": "#a9b7cc"}]}
+    sun = {"name": "Sun", "rotation": [40, 35, 0],
+           "components": [{"type": "Light", "shadows": False, "ambientSky": "#8a94a8",
+                           "ambientGround": "#5a5448"}]}
+    objects = [cam, sun]
+    for i, (name, path, _, _) in enumerate(gun_looks):
+        x, y = (i % 3 - 1) * 0.92, 2.3 - (i // 3) * 0.52
+        objects.append({"name": f"Gun{i:02d} {name}", "position": [x, y, 0], "rotation": [0, -70, 0],
+                        "scale": [1.3, 1.3, 1.3],
+                        "components": [{"type": "MeshRenderer", "mesh": path, "castShadows": False}]})
+    for i, (name, path, material, _, painted) in enumerate(ball_looks):
+        x, y = (i % 6 - 2.5) * 0.46, -0.85 - (i // 6) * 0.4
+        renderer = {"type": "MeshRenderer", "mesh": path, "castShadows": False}
+        if painted:  # a renderer's material wins over the parts' own, so only a bare mesh gets one
+            renderer["material"] = material
+        objects.append({"name": f"Ball{i:02d} {name}", "position": [x, y, 0], "rotation": [10, 15, 0],
+                        "scale": [1.4, 1.4, 1.4], "components": [renderer]})
+    for i, (name, material, width) in enumerate(rope_looks[:6]):
+        y = -1.65 - i * 0.17
+        objects.append({"name": f"Rope{i:02d} {name}", "position": [-0.75, y, 0], "rotation": [0, 0, 0],
+                        "scale": [1.6, 1.6, 1.6],
+                        "components": [{"type": "MeshRenderer", "mesh": f"{MESHES}/RopeSample.json",
+                                        "material": material, "castShadows": False}]})
+        objects.append({"name": f"Line{i:02d} {name}",
+                        "components": [{"type": "LineRenderer", "material": material, "width": width,
+                                        "color": "#f4f7ff",
+                                        "positions": [[0.15, y, 0], [0.65, y + 0.03, 0], [1.3, y, 0]]}]})
+    return {"comment": "The skin art side by side (tools/skins/make.py writes it): the 18 guns, the 12 web "
+                       "balls and the shop's first six rope looks, each as a strand and as a line in play.",
+            "objects": objects}
 
 
 def set_look(rec, mesh, material, name, width=None):
