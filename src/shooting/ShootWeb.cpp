@@ -165,10 +165,17 @@ void ShootWeb::RefreshBall() {
     const auto& items = _PlayerSO->_BallWebSO;
     int i = _PlayerSO->_ActivBall;
     if (i < 0 || i >= static_cast<int>(items.size()) || !items[i]) return;
+    const Shop_SO& item = *items[i];
+    // A ball made of coloured parts keeps them; a plain one is painted by the record's material.
+    bool ownLook = item._mesh && std::any_of(item._mesh->subMeshes.begin(), item._mesh->subMeshes.end(),
+                                             [](const SubMesh& s) { return s.material != nullptr; });
     for (Ref<MeshRenderer>& r : _MaterialsBall) {
         if (!r) continue;
-        if (items[i]->_mesh) r->mesh = items[i]->_mesh;
-        if (items[i]->_Material) r->setSharedMaterial(items[i]->_Material);
+        if (item._mesh) r->mesh = item._mesh;
+        if (ownLook)
+            r->setSharedMaterial(nullptr);
+        else if (item._Material)
+            r->setSharedMaterial(item._Material);
     }
 }
 
