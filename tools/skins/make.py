@@ -67,8 +67,44 @@ def mesh_file(name, comment, parts):
     return {"type": "Mesh", "name": name, "comment": comment, "parts": parts}
 
 
+PENDING = []  # (content path, data, text maker): written once every material has its folder
+
+
 def dump_mesh(path, data):
-    dump(os.path.join(CONTENT, path), data, mesh_text(data))
+    PENDING.append((path, data, mesh_text))
+
+
+def folders(users):
+    """Each material's folder under materials/skins: guns/, balls/ or ropes/ when one kind of
+    skin uses it, shared/ when several do (keeps every folder small)."""
+    out = {}
+    for name in MATERIALS:
+        kinds = users.get(name, set())
+        out[name] = next(iter(kinds)) if len(kinds) == 1 else "shared"
+    return out
+
+
+def relocate(data, where):
+    """Rewrites "materials/skins/NAME.json" references to the material's folder."""
+    if isinstance(data, dict):
+        return {k: relocate(v, where) for k, v in data.items()}
+    if isinstance(data, (list, tuple)):
+        return type(data)(relocate(v, where) for v in data)
+    if isinstance(data, str) and data.startswith("materials/skins/") and data.count("/") == 2:
+        name = data[len("materials/skins/"):-len(".json")]
+        return f"materials/skins/{where[name]}/{name}.json"
+    return data
+
+
+def note_users(users, kind, data):
+    if isinstance(data, dict):
+        for v in data.values():
+            note_users(users, kind, v)
+    elif isinstance(data, (list, tuple)):
+        for v in data:
+            note_users(users, kind, v)
+    elif isinstance(data, str) and data.startswith("materials/skins/") and data.count("/") == 2:
+        users.setdefault(data[len("materials/skins/"):-len(".json")], set()).add(kind)
 
 
 def rope_sample():
@@ -131,8 +167,25 @@ def main():
         rope_looks.append((name, material, width))
     mat("LockedGun", "#3a4252")
     mat("LockedBall", "#3a4252")
+    users = {"LockedGun": {"shared"}, "LockedBall": {"shared"}}
+    for path, data, _ in PENDING:
+        note_users(users, "guns" if "/Gun" in path else "balls" if "/Ball" in path else "ropes", data)
+    for look in gun_looks:
+        note_users(users, "guns", look[2])
+    for look in ball_looks:
+        note_users(users, "balls", look[2])
+    for look in rope_looks:
+        note_users(users, "ropes", look[1])
+    where = folders(users)
+    for path, data, text in PENDING:
+        data = relocate(data, where)
+        dump(os.path.join(CONTENT, path), data, text(data))
+    gun_looks = relocate(gun_looks, where)
+    ball_looks = relocate(ball_looks, where)
+    rope_looks = relocate(rope_looks, where)
     for mname, rec in MATERIALS.items():
-        dump(os.path.join(CONTENT, "materials", "skins", mname + ".json"), rec, json.dumps(rec) + "\n")
+        dump(os.path.join(CONTENT, "materials", "skins", where[mname], mname + ".json"), rec,
+             json.dumps(rec) + "\n")
 
     with open(PLAYER) as f:
         player = json.load(f)
