@@ -18,9 +18,9 @@ constexpr GLuint kTextureUnit = 0, kShadowUnit = 1;
 constexpr float kClearMargin = 2;  // pixels around a model's square, for its edge's smoothing
 
 const Vec3 kKeyDirection = Vec3{0.45f, -0.6f, 0.66f}.normalized();
-constexpr Color kKeyColor{0.72f, 0.72f, 0.7f};
-constexpr Color kAmbientSky{0.58f, 0.6f, 0.66f};
-constexpr Color kAmbientGround{0.34f, 0.32f, 0.33f};
+constexpr Color kKeyColor{0.64f, 0.64f, 0.62f};
+constexpr Color kAmbientSky{0.64f, 0.66f, 0.72f};
+constexpr Color kAmbientGround{0.42f, 0.4f, 0.41f};
 
 // Screen pixels (y down, z toward the viewer) to the mesh program's left-handed world.
 Mat4 screenToWorld(Vec2 screen) {
