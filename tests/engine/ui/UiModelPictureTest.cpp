@@ -93,3 +93,21 @@ TEST_F(UiModelPicture, ModelsAreLitInOrderWithImagesFadedAndRepainted) {
 }
 
 }  // namespace snap::test
+
+namespace snap::test {
+
+TEST_F(UiModelPicture, ALaterModelCoversAnEarlierOneWhereTheyMeet) {
+    // Both sit at the same depth: only a cleared depth per model keeps the big box's nearer
+    // front from cutting into the small one drawn after it.
+    auto red = paintedBox(colored(0xe03030));
+    image("Panel", {}, {1000, 1800}, Color::hex(0x1b2440));
+    model(canvas, "Big", {0, 0}, red);
+    UiModel* small = model(canvas, "Small", {0, 0}, red);
+    small->material = colored(0x30c0e0);
+    small->fill = 0.3f;
+    frames();
+    const Rgb front = pixel(133, 242);
+    EXPECT_GT(front.b, front.r + 60) << "the small model drawn last shows whole: " << front;
+}
+
+}  // namespace snap::test
