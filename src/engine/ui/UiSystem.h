@@ -5,10 +5,10 @@
 // the same elements in reverse. A graphic catches a tap when its raycastTarget is set, it is
 // enabled on an active object, and no CanvasGroup above it has blocksRaycasts off. The press
 // goes to the nearest control (Button, UiToggle, UiSlider) at or above the caught element,
-// when it and every CanvasGroup above are interactable: a button clicks and a toggle flips when the same pointer comes up
-// over it again; a slider follows the pointer until it comes up. Pointer events a UI element
-// caught (the Down and the same pointer's Moves and Up) are marked takenByUi so game code
-// ignores them.
+// when it and every CanvasGroup above are interactable: a button clicks and a toggle flips
+// when the same pointer comes up over it again; a slider follows the pointer until it comes
+// up. Pointer events a UI element caught (the Down and the same pointer's Moves and Up) are
+// marked takenByUi so game code ignores them.
 // Expose it to the renderer with engine.exposeService<UiLayer>(ui). Not here: GL, masks.
 #pragma once
 
