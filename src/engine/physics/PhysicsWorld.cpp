@@ -121,6 +121,20 @@ void SnapDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     btDiscreteDynamicsWorld::solveConstraints(info);
 }
 
+void SnapDynamicsWorld::integrateTransforms(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* rb = m_nonStaticRigidBodies[i];
+        if (rb->getUserIndex() != static_cast<int>(ObjectKind::Body) || rb->isKinematicObject()) continue;
+        const Rigidbody* owner = static_cast<const BodyData*>(rb->getUserPointer())->owner;
+        if (!owner) continue;
+        btScalar limit = owner->maxLinearVelocity();
+        btVector3 v = rb->getLinearVelocity();
+        if (limit < RigidbodySettings::kNoSpeedLimit && v.length2() > limit * limit)
+            rb->setLinearVelocity(v * (limit / v.length()));
+    }
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+}
+
 // ---- PhysicsImpl: setup ----
 
 PhysicsImpl::PhysicsImpl(PhysicsWorld& w, PhysicsSettings s) : owner(w), settings(std::move(s)) {

@@ -17,6 +17,7 @@ void Rigidbody::reflect(Fields<Rigidbody>& f) {
     f.add("freezeRotation", &Rigidbody::freezeRotation_).add("selfCollision", &Rigidbody::selfCollision_);
     f.add("crowdCollision", &Rigidbody::crowdCollision_);
     f.add("collisionDetection", &Rigidbody::collisionDetection_);
+    f.add("maxLinearVelocity", &Rigidbody::maxLinearVelocity_, 0.0f, RigidbodySettings::kNoSpeedLimit);
 }
 
 void Rigidbody::OnEnable() {

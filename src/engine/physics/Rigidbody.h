@@ -3,8 +3,10 @@
 // The body's centre of mass is the volume-weighted centre of its colliders. Angles are degrees
 // everywhere else, but angular velocities are radians per second, as physics code expects.
 // Designer fields: mass, drag, angularDrag, useGravity, isKinematic, freezeRotation,
-// collisionDetection ("Discrete"/"Continuous").
+// collisionDetection ("Discrete"/"Continuous"), maxLinearVelocity.
 #pragma once
+
+#include <algorithm>
 
 #include "engine/base/Math.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -21,6 +23,7 @@ struct RigidbodySettings {
     static constexpr float kDrag = 0;
     static constexpr float kAngularDrag = 0.05f;
     static constexpr float kMinimumMass = 1e-4f;
+    static constexpr float kNoSpeedLimit = 1e16f;
 };
 
 class Rigidbody final : public Component {
@@ -54,6 +57,10 @@ class Rigidbody final : public Component {
     void setFreezeRotation(bool freeze);
     CollisionDetection collisionDetection() const { return collisionDetection_; }
     void setCollisionDetection(CollisionDetection mode);
+    // The fastest the body ever moves (m/s): the solver's result is cut down to it before the
+    // body moves, so no contact or joint can throw it faster, not even for one step.
+    float maxLinearVelocity() const { return maxLinearVelocity_; }
+    void setMaxLinearVelocity(float speed) { maxLinearVelocity_ = std::max(speed, 0.0f); }
 
     Vec3 velocity() const;
     void setVelocity(Vec3 v);
@@ -110,6 +117,7 @@ class Rigidbody final : public Component {
     bool selfCollision_ = true;
     bool crowdCollision_ = true;
     CollisionDetection collisionDetection_ = CollisionDetection::Discrete;
+    float maxLinearVelocity_ = RigidbodySettings::kNoSpeedLimit;
 
     PhysicsWorld* world_ = nullptr;
     BodyData* body_ = nullptr;

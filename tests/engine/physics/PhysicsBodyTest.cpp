@@ -104,6 +104,28 @@ TEST_F(PhysicsBodies, MovingKinematicPushesDynamicBodies) {
     EXPECT_GT(crate->transform().position().x, 0.8f);
 }
 
+// A heavy body flung into a light one with a speed limit: the light one never moves faster than
+// the limit, not even in the step of the hit, while a body without a limit takes the full blow.
+TEST_F(PhysicsBodies, ASpeedLimitHoldsEvenInTheStepOfAHit) {
+    zeroGravity();
+    GameObject* limited = sphere({0, 0, 0}, 0.3f, 1, "Limited");
+    GameObject* free = sphere({0, 0, 10}, 0.3f, 1, "Free");
+    body(limited).setMaxLinearVelocity(6);
+    for (auto [target, name] : {std::pair{limited, "A"}, std::pair{free, "B"}}) {
+        Vec3 at = target->transform().position() + Vec3{-2, 0, 0};
+        GameObject* ram = sphere(at, 0.5f, 50, name);
+        body(ram).setVelocity({25, 0, 0});
+    }
+    for (int i = 0; i < 10; ++i) {
+        steps(1);
+        EXPECT_LE(body(limited).velocity().length(), 6 + 1e-3f) << "step " << i;
+    }
+    // Ten steps at the limit, and the few centimetres the contact pushes it out of the ram.
+    EXPECT_LE(distance(limited->transform().position(), Vec3::zero()), 6 * 10 * kStep + 0.15f);
+    EXPECT_GT(body(limited).velocity().length(), 5);
+    EXPECT_GT(body(free).velocity().length(), 15);
+}
+
 TEST_F(PhysicsBodies, SettingADynamicBodysPositionTeleportsIt) {
     zeroGravity();
     GameObject* b = sphere({0, 0, 0}, 0.5f);

@@ -165,6 +165,8 @@ class SnapDynamicsWorld final : public btDiscreteDynamicsWorld {
                       btCollisionConfiguration* c)
         : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {}
     void solveConstraints(btContactSolverInfo& info) override;
+    // Bodies with a speed limit are held to it between the solver and the move.
+    void integrateTransforms(btScalar timeStep) override;
 
   private:
     PhysicsImpl& impl_;
