@@ -28,6 +28,7 @@ void DR_prefab::reflect(Fields<DR_prefab>& f) {
         .add("_Button", &DR_prefab::_Button)
         .add("_Bg", &DR_prefab::_Bg)
         .add("_CurrentBG", &DR_prefab::_CurrentBG)
+        .add("_Colors", &DR_prefab::_Colors)
         .add("_DayText", &DR_prefab::_DayText)
         .add("_Done", &DR_prefab::_Done);
 }
@@ -39,6 +40,7 @@ void DR_prefab::Claim() {
 void DR_prefab::Refresh(int day, int currentStrick, int Reword) {
     if (UiImage* bg = _Bg.get(); bg && _CurrentBG.size() > 1)
         bg->sprite = _CurrentBG[day == currentStrick ? 1 : 0];
+    if (UiImage* bg = _Bg.get(); bg && _Colors.size() > 1) bg->color = _Colors[day == currentStrick ? 1 : 0];
     if (UiText* text = _RewordText.get()) text->text = formatCount("${0}", Reword);
     if (UiText* caption = _DayText.get()) caption->text = "DAY " + std::to_string(day + 1);
     if (GameObject* done = _Done.get()) done->setActive(day < currentStrick);

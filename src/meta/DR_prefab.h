@@ -20,7 +20,9 @@ class DR_prefab : public Component {
     int _RewordInt = 0;  // run time: the tile's coins
     Ref<UiImage> _Bg;
     std::vector<std::shared_ptr<Sprite>> _CurrentBG;  // [0] another day, [1] the current day
-    // Beside the designer fields: the day's caption ("DAY 3") and the mark of days already paid.
+    // Beside the designer fields: the background's tints ([0] another day, [1] the current day),
+    // the day's caption ("DAY 3") and the mark of days already paid.
+    std::vector<Color> _Colors;
     Ref<UiText> _DayText;
     Ref<GameObject> _Done;
 
