@@ -139,7 +139,7 @@ double DailyReword_SC::hoursSinceClaim(bool& claimed) {
 }
 
 std::string DailyReword_SC::waitText(double hoursLeft) {
-    long long seconds = std::max(0LL, static_cast<long long>(std::ceil(hoursLeft * 3600 - 1e-6)));
+    long long seconds = std::max(0LL, static_cast<long long>(std::ceil(hoursLeft * 3600 - 1e-3)));
     char out[64];
     std::snprintf(out, sizeof out, "Come back in %02lld:%02lld:%02lld for your next reward", seconds / 3600,
                   seconds / 60 % 60, seconds % 60);

@@ -202,7 +202,7 @@ bool MissionSC::coolingDown() const {
 }
 
 std::string MissionSC::timerText(double hoursLeft) const {
-    long long seconds = std::max(0LL, static_cast<long long>(std::ceil(hoursLeft * 3600 - 1e-6)));
+    long long seconds = std::max(0LL, static_cast<long long>(std::ceil(hoursLeft * 3600 - 1e-3)));
     char out[24];
     std::snprintf(out, sizeof out, "%02lld:%02lld", seconds / 60 % 60, seconds % 60);
     return out;
