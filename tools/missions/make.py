@@ -20,7 +20,7 @@ INK, PANEL, WELL, GOLD, GREEN, BLUE, RED = ui.INK, ui.PANEL, ui.WELL, ui.GOLD, u
 
 PANEL_W, PANEL_H = 980, 1700
 ROW_W, ROW_H = 900, 240
-ROWS_Y = (-40, -310, -580)
+ROWS_Y = (-125, -395, -665)
 PRIZE_Y = 480
 COINS = 8
 
@@ -96,14 +96,14 @@ def board():
             comment="Announces that the next prize is a new skin."),
     ], comment="The super prize: a skin the player does not own yet, turning.")
     caption = obj("PrizeCaption", [rect((0, PRIZE_Y + 215), (700, 70)), text("SUPER PRIZE", 54, GOLD)])
-    goals = obj("Continue", [rect((0, PRIZE_Y - 360), (900, 70)),
+    goals = obj("Continue", [rect((0, PRIZE_Y - 390), (900, 70)),
                              text("Complete 3 missions to win the skin!", 42, "#c9d2e3", best_fit=True)],
                 comment="Shown while goals are active.")
-    timer = obj("Timer", [rect((-200, PRIZE_Y - 370), (420, 110)), image("ui/panel", "#0b1220c0", sliced=True)], [
+    timer = obj("Timer", [rect((-200, PRIZE_Y - 395), (420, 110)), image("ui/panel", "#0b1220c0", sliced=True)], [
         obj("Caption", [rect((0, 30), (400, 46)), text("NEW MISSIONS IN", 32, "#c9d2e3")]),
         obj("Time", [rect((0, -18), (400, 60)), text("03:00", 54, GOLD)]),
     ], comment="The cool-down after a super prize.")
-    reset = obj("ResetAds", [rect((220, PRIZE_Y - 370), (360, 110)), image("ui/button", BLUE, True, True),
+    reset = obj("ResetAds", [rect((220, PRIZE_Y - 395), (360, 110)), image("ui/button", BLUE, True, True),
                              button("MissionSC.ADS_Reset")],
                 [icon("Play", "icons/play", (-120, 4), 60),
                  obj("Label", [rect((30, 4), (260, 90)), text("NEW NOW", 44, best_fit=True)])],
