@@ -142,6 +142,11 @@ void MissionSC::Awake() {
     if (GameObject* burst = _PartWin.get()) burst->setActive(false);
     for (const Ref<GameObject>& coin : Money) setScale(coin.get(), 0);
     PlayerSo* p = record();
+    // Seeded by the run's seed and how far the player is, so each level's board draws anew.
+    uint64_t seed = engine().config().seed;
+    if (seed == 0) seed = std::random_device{}();
+    draws_.seed(seed * 0x9E3779B97F4A7C15ull +
+                static_cast<uint64_t>(p ? p->_LevelProgress * 7919 + p->_Level : 0));
     _CellCount = 0;
     for (size_t i = 0; i < _MissPref.size(); ++i) {
         MissionPref* row = _MissPref[i].get();
@@ -271,7 +276,7 @@ void MissionSC::Refresh() {
     if (!prefs || !p) return;
     prefs->setInt(kClaimKey, 1);
     showCoolDown(false, S::kSwapTime);
-    Random& random = engine().random();
+    Random& random = draws_;
     auto pick = [&random](int n) { return random.range(0, n); };
     WallClock::Seconds now = wallNow(engine());
     for (int slot = 0; slot < PlayerSo::kMissions && slot < static_cast<int>(p->_missions.size()); ++slot) {
@@ -405,7 +410,7 @@ void MissionSC::GunRefresh() {
         showPrize();
         return;
     }
-    Random& random = engine().random();
+    Random& random = draws_;
     auto choose = [&](const std::vector<std::shared_ptr<Shop_SO>>& list) {
         int n = static_cast<int>(list.size());
         for (;;) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/PlayerSo.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/UiModel.h"
@@ -107,6 +108,9 @@ class MissionSC : public Component {
     void showPrize();
     Routine Checker();
     Routine CoinFlight(Ref<GameObject> from);
+    // The board's draws come from a stream of its own: opening the board or renewing goals leaves
+    // the level's random draws as they were, so a --seed run plays the same course either way.
+    Random draws_;
     RoutineHandle checker_;
     bool videoAsked_ = false;
     double lastToggle_ = -1e9;
