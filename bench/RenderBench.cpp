@@ -5,6 +5,9 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include "engine/platform/Window.h"
@@ -17,6 +20,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiModel.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace snap;
 
@@ -171,6 +179,59 @@ void BM_RenderFrameOffscreen(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     course.report(state);
 }
+// The skin shop over the course: a panel and seven turning gun models (six tiles and the
+// preview) drawn in the UI. Frames alternate between the course alone and the course with the
+// shop, so both figures and their ratio come from the same run.
+void BM_RenderShopModels(benchmark::State& state) {
+    BusyCourse course(1080, 1920);
+    if (!course.error.empty()) {
+        state.SkipWithError(("no GL ES 3.0 context: " + course.error).c_str());
+        return;
+    }
+    Engine& e = *course.engine;
+    e.exposeService<UiLayer>(e.addService<UiSystem>());
+    GameObject* root = course.scene().createObject("ShopCanvas");
+    Canvas* canvas = root->addComponent<Canvas>();
+    root->addComponent<RectTransform>();
+    auto place = [&](const char* name, Vec2 at, float size) {
+        GameObject* o = course.scene().createObject(name, &root->transform());
+        auto* r = o->addComponent<RectTransform>();
+        r->anchoredPosition = at;
+        r->sizeDelta = {size, size};
+        return o;
+    };
+    place("Panel", {0, 0}, 980)->addComponent<UiImage>()->color = Color::hex(0x1c2433);
+    for (int i = 0; i < 7; ++i) {
+        bool preview = i == 6;
+        GameObject* o = place("Model", preview ? Vec2{0, 555} : Vec2{(i % 3 - 1) * 300.0f, (i / 3) * -310.0f},
+                              preview ? 400.0f : 236.0f);
+        auto* m = o->addComponent<UiModel>();
+        char path[64];
+        std::snprintf(path, sizeof path, "meshes/skins/Gun%02d.json", i * 2);
+        m->mesh = e.content().loadAsset<Mesh>(path);
+        o->transform().setLocalRotation(Quat::euler(0, i * 40.0f, 0));
+    }
+    double ms[2] = {0, 0};
+    int64_t frames[2] = {0, 0};
+    for (auto _ : state) {
+        int shop = static_cast<int>(frames[0] + frames[1]) % 2;
+        canvas->setEnabled(shop == 1);
+        auto start = std::chrono::steady_clock::now();
+        e.frame(1.0f / 60.0f);
+        glFinish();
+        ms[shop] +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++frames[shop];
+    }
+    double course_ms = ms[0] / std::max<int64_t>(frames[0], 1),
+           shop_ms = ms[1] / std::max<int64_t>(frames[1], 1);
+    state.counters["course_ms"] = course_ms;
+    state.counters["with_shop_ms"] = shop_ms;
+    state.counters["shop_over_course"] = shop_ms / course_ms;
+    course.report(state);
+}
+BENCHMARK(BM_RenderShopModels)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
+
 BENCHMARK(BM_RenderFrameOffscreen)
     ->Args({1080, 1920, 4})
     ->Args({1080, 1920, 0})

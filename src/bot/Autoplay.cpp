@@ -71,7 +71,7 @@ void Autoplay::beginFrame(Engine& engine) {
         return;
     }
     sampleRewards(engine);
-    if (handleFail(engine) || handleWheel(engine) || handleFinish(engine)) return;
+    if (handleFail(engine) || handleWheel(engine) || handleChestRoom(engine) || handleFinish(engine)) return;
     if (onTutorialStep(engine) || onStartScreen(engine)) return;
     bool stop = atStop(engine);
     play(engine, stop);
@@ -146,6 +146,9 @@ void Autoplay::beginLevel(Engine& engine) {
     tutorialAtStart_ = p._TutorialLevel;
     failSeen_ = finishSeen_ = false;
     shopDone_ = false;
+    roomSeen_ = false;
+    roomChests_ = 0;
+    keysAskedAt_ = -1;
     shopPressAt_ = 0;
     shopPrice_ = 0;
     dailyDone_ = missionsDone_ = false;

@@ -119,6 +119,9 @@ class Autoplay : public Service {
     bool handleDaily(Engine& engine);
     bool handleMissions(Engine& engine);
 
+    // The chest room after a level won with three keys (AutoplayChestRoom.cpp).
+    bool handleChestRoom(Engine& engine);
+
     int levels_;
     AutoplaySettings settings_;
     std::vector<LevelResult> results_;
@@ -150,6 +153,12 @@ class Autoplay : public Service {
     bool takeGun_ = false;
     // The wheel: how many were seen, whether this one is taken, when it began to swing.
     int wheels_ = 0;
+    // The chest room: rooms seen in this run (the video offer is taken in every other one), this
+    // level's room, the coins held when it opened, the chests opened, when the video was asked.
+    int rooms_ = 0;
+    bool roomSeen_ = false, takeKeys_ = false;
+    int roomMoney_ = 0, roomChests_ = 0;
+    double keysAskedAt_ = -1;
     bool takeWheel_ = false;
     double wheelSince_ = -1;
     std::vector<std::pair<Ref<GameObject>, int>> chestShots_;  // shots at each chest

@@ -20,6 +20,7 @@ struct AutoplaySettings {
     std::vector<float> startTapHeights{0.5f, 0.62f, 0.38f, 0.75f};
     float buttonDelay = 0.4f;  // a button must stay clickable this long before it is pressed
     float retryDelay = 1.0f;   // after the fail screen shows, before retry
+    float videoPatience = 20;  // a rewarded video (15 s) asked for that has not paid by then was refused
     float anchorMinDistance = 1.0f, anchorMaxDistance = 14;
     float partnerMaxDistance = 7;   // another enemy roped to the target
     float barrelReach = 3.5f;       // a barrel this close to an enemy is worth roping

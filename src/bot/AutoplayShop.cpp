@@ -61,8 +61,9 @@ bool Autoplay::handleShop(Engine& engine) {
         shopPrice_ = 0;
         shopDone_ = true;
     }
-    // One press at a time: a press sent while the last one still lands would tap twice.
-    if (now(engine) < shopPressAt_) return shop->Open;
+    // One press at a time: a press sent while the last one still lands would tap twice, and
+    // the start screen waits until the shop has answered.
+    if (now(engine) < shopPressAt_) return true;
     if (!shop->Open) {
         if (shopDone_ || cheapestPage(*shop, p._Money) < 0) return false;
         if (!pressNow(engine, "Canvas/ShopButton")) return false;

@@ -29,6 +29,7 @@ std::string formatResult(const LevelResult& r) {
     if (!r.missions.empty()) out += ", " + r.missions;
     if (!r.shop.empty()) out += ", " + r.shop;
     if (!r.wheel.empty()) out += ", " + r.wheel;
+    if (!r.chestRoom.empty()) out += ", " + r.chestRoom;
     if (r.chests > 0) out += ", chests " + std::to_string(r.chestsBurst) + "/" + std::to_string(r.chests);
     return r.reason.empty() ? out : out + " (" + r.reason + ")";
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTween.h"
+#include "finish/ChestRoom.h"
 #include "finish/ScreenTweens.h"
 #include "meta/ProgresGun.h"
 #include "publisher/BrennoxSDK.h"
@@ -511,7 +512,10 @@ void FinishSC::OpenChestRoom() {
 }
 
 bool FinishSC::enterChestRoom() {
-    return false;
+    ChestRoom* room = ChestRoom::instance.get();
+    if (!room) return false;
+    room->OpenChestRoom();
+    return true;
 }
 
 }  // namespace snap

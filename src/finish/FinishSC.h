@@ -57,7 +57,7 @@ struct FinishSCSettings {
     static constexpr float kCoinFlyWait = 0.8f, kCoinFlyTime = 0.7f, kCoinShrinkTime = 0.5f;
     static constexpr Vec3 kCoinRest{-0.06f, -10.85f, 0};
     static constexpr float kInviteShowTime = 0.4f, kInviteHideTime = 0.3f;
-    // While there is no chest room to walk into, the invitation goes on to the next level.
+    // In a scene without a chest room the invitation goes on to the next level.
     static constexpr float kNoRoomNextLevelWait = 0.5f;
     // After the last normal level template the game continues from this one.
     static constexpr int kWrapToLevel = 5;
@@ -135,8 +135,8 @@ class FinishSC : public Component {
     void openInvitation();
     Vec3 coinTargetLocal(const UiImage& coin) const;
     void sound(SoundFX::Clip SoundFX::*clip) const;
-    // The chest room is not in the game yet: entering it is this hook, which says whether a
-    // room took the player over.
+    // Hands the player to the scene's chest room; false when the scene has none (the
+    // invitation then goes on to the next level).
     bool enterChestRoom();
 
     bool finishRunning_ = false;

@@ -329,11 +329,25 @@ void ShopSC::spinModels(bool on) {
         t.setLocalRotation(Quat::identity());
         if (on) tweenRotateBy(t, Vec3::up(), 360, period).ease(Ease::Linear).loops(-1);
     };
-    for (Ref<UiModel>* preview : {&_PresentGun, &_PresentBall, &_PresentRope})
-        spin(objectOf(*preview), S::kPreviewTurn);
+    // A rope strand seen end-on is a dot: ropes sway to and fro instead of turning round.
+    auto sway = [on](GameObject* o, float period) {
+        if (!o) return;
+        Transform& t = o->transform();
+        killTweens(t);
+        t.setLocalRotation(Quat::euler({0, -S::kRopeSway, 0}));
+        if (on)
+            tweenLocalRotate(t, Vec3{0, S::kRopeSway, 0}, period * 0.5f).ease(Ease::InOutSine).loops(-1, LoopType::Yoyo);
+    };
+    spin(objectOf(_PresentGun), S::kPreviewTurn);
+    spin(objectOf(_PresentBall), S::kPreviewTurn);
+    sway(objectOf(_PresentRope), S::kPreviewTurn);
     for (const Ref<ElemementShop>& tile : PrefabsActiv) {
         ElemementShop* e = tile.get();
-        if (e && e->MF) spin(&e->MF->gameObject(), S::kTileTurn);
+        if (!e || !e->MF || !e->_Shop_SO) continue;
+        if (e->_Shop_SO->_Type == TypeShop::Rope)
+            sway(&e->MF->gameObject(), S::kTileTurn);
+        else
+            spin(&e->MF->gameObject(), S::kTileTurn);
     }
 }
 

@@ -33,7 +33,7 @@ struct ShopSCSettings {
     static constexpr int kPagePrice = 400;
     static constexpr int kHideButtonUpTo = 2;  // the shop button stays hidden up to this level
     static constexpr float kOpenTime = 0.4f, kButtonPunch = 0.8f, kButtonPunchTime = 0.4f;
-    static constexpr float kPreviewTurn = 2.5f, kTileTurn = 2.2f;
+    static constexpr float kPreviewTurn = 2.5f, kTileTurn = 2.2f, kRopeSway = 35;
     static constexpr float kSlideTime = 0.35f;
     static constexpr float kTabPunch = 1.3f, kTabTime = 0.3f;
     static constexpr float kDotPunch = 1.2f, kDotTime = 0.5f;

@@ -112,6 +112,40 @@ TEST(AutoplayRun, WinsTheBonusLevelThroughTheWheel) {
     EXPECT_EQ(prefs->getInt("LevelProgress"), 9);
 }
 
+// A level won with the third key leads into the chest room: the bot spends both sets of keys
+// (the first room takes the video offer) and the store afterwards holds the room's coins and
+// the super prize gun, owned and in the hand.
+TEST(AutoplayRun, TheThirdKeyLeadsIntoTheChestRoomWhosePrizesTheStoreKeeps) {
+    TempDir dir;
+    GameRun first = runGame("--headless --data-dir data --quit-after 1", dir.path);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::filesystem::path store = dir.path / "data/prefs.db";
+    {
+        auto prefs = snap::PrefStore::open(store);
+        prefs->setInt("_TutorialLevel", 3);
+        prefs->setInt("Level", 1);
+        prefs->setInt("LevelProgress", 4);
+        prefs->setInt("KeyHave", 2);
+        prefs->setInt("Shop", 1);
+        prefs->save();
+    }
+    GameRun run = runGame("--headless --data-dir data --autoplay 1 --seed 5", dir.path);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    size_t at = run.output.find("chest room: 6 chests, ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    size_t gun = run.output.find("super prize gun ", at);
+    ASSERT_NE(gun, std::string::npos) << run.output;
+    int prize = std::stoi(run.output.substr(gun + 16));
+    size_t coins = run.output.rfind(" coins, chest room", at);
+    ASSERT_NE(coins, std::string::npos);
+    int levelCoins = std::stoi(run.output.substr(run.output.rfind(' ', coins - 1) + 1));
+    auto prefs = snap::PrefStore::open(store);
+    EXPECT_EQ(prefs->getInt("Money"), levelCoins) << "the award and every chest's coins";
+    EXPECT_EQ(prefs->getInt("Raft" + std::to_string(prize)), 1);
+    EXPECT_EQ(prefs->getInt("Skin"), prize);
+    EXPECT_EQ(prefs->getInt("KeyHave"), 0);
+}
+
 // A new player's whole road: the three tutorial levels, then the ten levels. Tutorial levels
 // advance the tutorial counter only, so the ten levels then run from template 0 and wrap to 5.
 TEST(AutoplayRun, PlaysTheTutorialsAndTheTenLevelsFromAFreshStore) {

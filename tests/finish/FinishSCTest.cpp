@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Content.h"
 #include "engine/ui/UiTween.h"
+#include "finish/ChestRoom.h"
 #include "finish/FinishScene.h"
 
 using namespace snap;
@@ -129,7 +130,9 @@ TEST_F(Finish, ThreeKeysOpenTheInvitationInsteadOfTheNextLevel) {
         EXPECT_EQ(scaleOf(finish().ChestInter), 1);
         click("SuccessCanvas/ChestInvite");
         seconds(1);
-        EXPECT_FALSE(hub) << "with no chest room yet, the invitation goes on to the next level";
+        EXPECT_TRUE(hub) << "the chest room keeps the player on this level";
+        ASSERT_TRUE(ChestRoom::instance);
+        EXPECT_TRUE(ChestRoom::instance->isOpen());
     }
 }
 
@@ -270,6 +273,10 @@ TEST_F(Finish, TheFinishScreenIsAboveEveryPlayAndMenuCanvas) {
     for (Canvas* other : engine->scene().findObjectsOfType<Canvas>()) {
         const std::string& name = other->gameObject().name();
         if (name == "SuccessCanvas" || name == "FailCanvas") continue;
+        if (name == "ChestCanvas") {
+            EXPECT_TRUE(Canvas::drawsBelow(screen, *other)) << "the chest room opens over the finish screen";
+            continue;
+        }
         EXPECT_TRUE(Canvas::drawsBelow(*other, screen)) << name;
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "meta/ShopSC.h"
 #include "shooting/ShootWeb.h"
 #include "support/GameFixture.h"
+#include "support/RunGame.h"
 
 using namespace snap;
 
@@ -36,8 +38,7 @@ TEST(ShopPages, PriceRarityAndKindFollowThePage) {
 TEST(ShopRoulette, NeverLightsTheSameTileTwiceInARowAndGrowsItsWaitsToAnEnd) {
     // A picker that keeps answering the tile already lit must still move on.
     std::vector<int> ticks = ShopSC::rouletteTicks(4, [](int) { return 0; });
-    ASSERT_GE(ticks.size(), 5u);
-    EXPECT_LE(ticks.size(), 20u) << "the waits grow, so the roulette stops";
+    ASSERT_EQ(ticks.size(), 11u) << "the waits grow until the eleventh tick, which wins";
     EXPECT_NE(ticks.front(), 0) << "the first light leaves the tile lit before the roulette";
     for (size_t k = 1; k < ticks.size(); ++k) EXPECT_NE(ticks[k], ticks[k - 1]) << "tick " << k;
     for (int t : ticks) EXPECT_TRUE(t >= 0 && t < 4);
@@ -113,6 +114,20 @@ TEST_F(Shop, CoinsEqualToThePriceBuyAGunThatTheRouletteSelectsAndTheStoreKeeps) 
     EXPECT_FALSE(shop().CasinoActiv) << "no coins left";
 }
 
+TEST_F(Shop, TheLastLockedSkinOfAPageIsWonAfterTheShortWaitWithoutTicks) {
+    for (int i = 1; i < 5; ++i) record->_Shop_SO[static_cast<size_t>(i)]->_BuyActiv = 1;
+    openWith(900);
+    ASSERT_EQ(shop().PriceWheel, 900);
+    press("ShopCanvas/Shop/BuyCoins");
+    EXPECT_EQ(shop().lastTicks(), std::vector<int>{0});
+    EXPECT_EQ(record->ActivSkin, 5);
+    seconds(ShopSCSettings::kAfterWin + 0.1);
+    EXPECT_FALSE(shop().CasinoActiv);
+    EXPECT_TRUE(shop().PrefabsActiv[5]->_Tick->activeSelf());
+    EXPECT_EQ(engine->find("ShopCanvas/Shop/BuyCoins/Price")->getComponent<UiText>()->text, "ALL OWNED")
+        << "nothing is left to buy on the page";
+}
+
 TEST_F(Shop, ABoughtBallIsTheBallOfTheNextShot) {
     record->_BallWebSO[3]->_BuyActiv = 1;
     openWith(0);
@@ -173,6 +188,32 @@ TEST_F(Shop, AWatchedVideoBuysThroughTheRoulette) {
     EXPECT_EQ(record->_Money, 0) << "the video costs no coins";
     seconds(kRoulette);
     EXPECT_FALSE(shop().CasinoActiv);
+}
+
+// A player's road through the shop, by taps: the shop opens by itself once the coins pay for a
+// skin, the coin button buys, and the store holds the skin as bought and in use.
+TEST(ShopScript, ABuyFromTheStartScreenReachesTheStore) {
+    snap::test::TempDir dir;
+    auto first = snap::test::runGame("--headless --data-dir data --quit-after 1", dir.path);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::filesystem::path store = dir.path / "data/prefs.db";
+    {
+        auto prefs = PrefStore::open(store);
+        prefs->setInt("_TutorialLevel", 3);
+        prefs->setInt("Level", 2);
+        prefs->setInt("LevelProgress", 4);
+        prefs->setInt("Money", 520);
+        prefs->save();
+    }
+    std::ofstream(dir.path / "buy.json") << R"([{"t": 5, "click": "BuyCoins"}])";
+    auto run = snap::test::runGame("--headless --data-dir data --script buy.json --quit-after 9", dir.path);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto prefs = PrefStore::open(store);
+    EXPECT_EQ(prefs->getInt("Money"), 20);
+    int skin = prefs->getInt("Skin");
+    EXPECT_GT(skin, 0);
+    EXPECT_LT(skin, 6) << "a gun of the first page";
+    EXPECT_EQ(prefs->getInt("Raft" + std::to_string(skin)), 1);
 }
 
 }  // namespace

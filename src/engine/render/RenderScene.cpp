@@ -31,6 +31,8 @@ Vec3 column(const Mat4& m, int c) {
     return {m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]};
 }
 
+}  // namespace
+
 InstanceData makeInstance(const Mat4& m) {
     InstanceData d;
     std::copy(m.m, m.m + 16, d.model);
@@ -47,6 +49,8 @@ InstanceData makeInstance(const Mat4& m) {
     }
     return d;
 }
+
+namespace {
 
 float maxScale(const Mat4& m) {
     return std::sqrt(
@@ -143,6 +147,8 @@ bool meshIsConsistent(const Mesh& mesh) {
     return true;
 }
 
+}  // namespace
+
 GpuMesh& gpuMesh(RenderState& s, const Mesh& mesh) {
     GpuMesh& g = s.meshes[mesh.id()];
     g.lastUsed = s.frame;
@@ -180,6 +186,8 @@ GpuMesh& gpuMesh(RenderState& s, const Mesh& mesh) {
     g.version = mesh.version;
     return g;
 }
+
+namespace {
 
 // Points the bound mesh's instance attributes at one batch's run of the instance buffer.
 void bindInstances(RenderState& s, size_t firstInstance) {
@@ -255,6 +263,8 @@ void setFrameUniforms(RenderState& s) {
     glUniform1f(p.uniform("uNormalOffset"), fv.lightRadius * 2 * texel);
 }
 
+}  // namespace
+
 void setMaterial(RenderState& s, const Material& m) {
     const gl::Program& p = s.mesh;
     setColor(p.uniform("uColor"), m.color);
@@ -263,8 +273,6 @@ void setMaterial(RenderState& s, const Material& m) {
     glUniform1i(p.uniform("uHasTexture"), m.texture ? 1 : 0);
     if (m.texture) glBindTexture(GL_TEXTURE_2D, s.textures.get(*m.texture, s.frame));
 }
-
-}  // namespace
 
 void setupMeshPipeline(RenderState& s) {
     glGenVertexArrays(1, &s.emptyVao);

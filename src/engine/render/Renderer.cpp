@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <chrono>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Window.h"
@@ -110,20 +111,8 @@ void drawUiBatch(RenderState& s, const UiBatch& b, int screenHeight, RenderStats
     stats.triangles += static_cast<int>(b.indexCount / 3);
 }
 
-void drawUi(RenderState& s, Engine& engine, Vec2 screen, RenderStats& stats) {
-    UiLayer* layer = engine.service<UiLayer>();
-    if (!layer) return;
-    const UiDrawList& list = layer->buildDrawList(engine, screen);
-    if (list.batches.empty() || list.indices.empty()) return;
-    if (!validUiList(list)) {
-        if (s.warnedBrokenUi) return;
-        s.warnedBrokenUi = true;
-        log::error(
-            "renderer: the UI draw list has an index or batch outside its buffers; the UI is not drawn while "
-            "it stays broken");
-        return;
-    }
-    bindUiBuffers(s, list);
+void useUiProgram(RenderState& s, Vec2 screen) {
+    glBindVertexArray(s.uiVao);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -133,8 +122,46 @@ void drawUi(RenderState& s, Engine& engine, Vec2 screen, RenderStats& stats) {
     glUniform2f(s.ui.uniform("uScreen"), screen.x, screen.y);
     glUniform1i(s.ui.uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
-    for (const UiBatch& b : list.batches)
-        if (b.indexCount > 0) drawUiBatch(s, b, static_cast<int>(screen.y), stats);
+}
+
+// Batches and models in the list's order: each model goes before the batch it names.
+void drawUi(RenderState& s, Engine& engine, Vec2 screen, RenderStats& stats) {
+    UiLayer* layer = engine.service<UiLayer>();
+    if (!layer) return;
+    const UiDrawList& list = layer->buildDrawList(engine, screen);
+    const bool hasBatches = !list.batches.empty() && !list.indices.empty();
+    if (!hasBatches && list.models.empty()) return;
+    if (!validUiList(list)) {
+        if (s.warnedBrokenUi) return;
+        s.warnedBrokenUi = true;
+        log::error(
+            "renderer: the UI draw list has an index or batch outside its buffers; the UI is not drawn while "
+            "it stays broken");
+        return;
+    }
+    if (hasBatches) bindUiBuffers(s, list);
+    prepareUiModels(s, list, screen);
+    size_t nextModel = 0;
+    bool uiProgram = false;
+    auto modelsBefore = [&](size_t batch) {
+        for (; nextModel < list.models.size() && list.models[nextModel].beforeBatch <= batch; ++nextModel) {
+            drawUiModel(s, list, nextModel, screen, stats);
+            uiProgram = false;
+        }
+    };
+    for (size_t i = 0; i < list.batches.size(); ++i) {
+        modelsBefore(i);
+        const UiBatch& b = list.batches[i];
+        if (b.indexCount == 0) continue;
+        if (!uiProgram) {
+            if (nextModel > 0) endUiModels();
+            useUiProgram(s, screen);
+            uiProgram = true;
+        }
+        drawUiBatch(s, b, static_cast<int>(screen.y), stats);
+    }
+    modelsBefore(SIZE_MAX);
+    if (!list.models.empty()) endUiModels();
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -173,7 +200,8 @@ Renderer::~Renderer() {
     for (gl::Program* p : {&s.mesh, &s.shadow, &s.sky, &s.effect, &s.ui}) gl::destroy(*p);
     gl::destroy(s.target);
     gl::destroy(s.shadowMap);
-    for (gl::StreamBuffer* b : {&s.instances, &s.effects, &s.uiVertices, &s.uiIndices}) gl::destroy(*b);
+    for (gl::StreamBuffer* b : {&s.instances, &s.effects, &s.uiVertices, &s.uiIndices, &s.uiInstances})
+        gl::destroy(*b);
     for (GLuint* vao : {&s.emptyVao, &s.effectVao, &s.uiVao})
         if (*vao) glDeleteVertexArrays(1, vao);
 }

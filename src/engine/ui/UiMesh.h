@@ -25,6 +25,8 @@ class UiMesh {
     UiAffine toScreen;
 
     void use(const UiMaterial& material);
+    // Ends the current batch: whatever is drawn next starts a new one (after a 3D model).
+    void close() { open_ = false; }
     // Corners counter-clockwise from lower-left, uvs likewise.
     void quad(const Vec2 (&pos)[4], const Vec2 (&uv)[4], Color color);
     void quad(const UiRect& rect, Vec2 uvMin, Vec2 uvMax, Color color);

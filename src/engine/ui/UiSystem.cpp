@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/ui/UiModel.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiToggle.h"
@@ -84,12 +85,14 @@ void UiSystem::visit(GameObject& o, const Element& parent, std::vector<Element>&
             pivot = rt->pivotInParent(parent.rect) + offset;
         }
         Vec3 scale = t.localScale();
+        // A model's rotation spins the model, not its rect.
+        const bool spinsModel = o.getComponent<UiModel>() != nullptr;
         if (auto* b = o.getComponent<Button>()) {
             Vec3 punch = b->pressScale();
             scale = {scale.x * punch.x, scale.y * punch.y, scale.z * punch.z};
         }
         e.toScreen = parent.toScreen * UiAffine::translation(pivot) *
-                     UiAffine::rotationScale(t.localRotation(), scale);
+                     UiAffine::rotationScale(spinsModel ? Quat::identity() : t.localRotation(), scale);
     }
     if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
         e.alpha *= clamp01(g->alpha);
@@ -128,8 +131,25 @@ void UiSystem::draw(const Element& e, UiMesh& mesh) {
             }
         } else if (auto* txt = dynamic_cast<UiText*>(c.get())) {
             txt->draw(mesh, e.rect, e.alpha);
+        } else if (auto* model = dynamic_cast<UiModel*>(c.get())) {
+            addModel(e, *model, mesh);
         }
     }
+}
+
+void UiSystem::addModel(const Element& e, const UiModel& model, UiMesh& mesh) {
+    if (!model.mesh || model.mesh->indices.empty()) return;
+    UiModelDraw d;
+    if (!uiModelMatrix(model.mesh->bounds(), e.toScreen, e.rect, e.object->transform().localRotation(),
+                       model.tilt, model.fill, d.model))
+        return;
+    d.mesh = model.mesh.get();
+    d.material = model.material.get();
+    d.alpha = e.alpha;
+    // Whatever comes next goes in a later batch, so it draws over the model.
+    mesh.close();
+    d.beforeBatch = static_cast<uint32_t>(list_.batches.size());
+    list_.models.push_back(d);
 }
 
 const UiSystem::Element* UiSystem::topmostAt(const std::vector<Element>& elements, Vec2 p) const {

@@ -1,14 +1,14 @@
 // The UI service: lays out every canvas, builds the frame's draw list for the renderer
 // (UiLayer) and routes pointer presses to the topmost element that catches taps.
 // Drawing order: canvases by layer and sortOrder (Canvas.h), then the hierarchy depth-first
-// (parent before its children, siblings in order); taps test the same elements in reverse. A
-// graphic catches a tap when its raycastTarget is set, it is enabled on an active object, and
-// no CanvasGroup above it has blocksRaycasts off. The press goes to the nearest control
-// (Button, UiToggle, UiSlider) at or above the caught element, when it and every CanvasGroup
-// above are interactable: a button clicks and a toggle flips when the same pointer comes up
-// over it again; a slider follows the pointer until it comes up. Pointer events a UI element
-// caught (the Down and the same pointer's Moves and Up) are marked takenByUi so game code
-// ignores them.
+// (parent before its children, siblings in order), 3D models (UiModel) included; taps test
+// the same elements in reverse. A graphic catches a tap when its raycastTarget is set, it is
+// enabled on an active object, and no CanvasGroup above it has blocksRaycasts off. The press
+// goes to the nearest control (Button, UiToggle, UiSlider) at or above the caught element,
+// when it and every CanvasGroup above are interactable: a button clicks and a toggle flips
+// when the same pointer comes up over it again; a slider follows the pointer until it comes
+// up. Pointer events a UI element caught (the Down and the same pointer's Moves and Up) are
+// marked takenByUi so game code ignores them.
 // Expose it to the renderer with engine.exposeService<UiLayer>(ui). Not here: GL, masks.
 #pragma once
 
@@ -28,6 +28,7 @@ class Button;
 class Canvas;
 class Component;
 class UiSlider;
+class UiModel;
 class GameObject;
 class Scene;
 class UiMesh;
@@ -76,6 +77,7 @@ class UiSystem : public UiLayer {
   private:
     void visit(GameObject& o, const Element& parent, std::vector<Element>& out);
     void draw(const Element& e, UiMesh& mesh);
+    void addModel(const Element& e, const UiModel& model, UiMesh& mesh);
     const Element* topmostAt(const std::vector<Element>& elements, Vec2 p) const;
     // The nearest Button, UiToggle or UiSlider at or above o, if it takes taps now.
     Component* controlFor(GameObject& o) const;

@@ -115,13 +115,14 @@ struct RenderState {
     gl::Target target;
     gl::ShadowMap shadowMap;
     gl::TextureCache textures;
-    gl::StreamBuffer instances, effects, uiVertices, uiIndices{0, GL_ELEMENT_ARRAY_BUFFER, 0};
+    gl::StreamBuffer instances, effects, uiVertices, uiIndices{0, GL_ELEMENT_ARRAY_BUFFER, 0}, uiInstances;
     GLuint emptyVao = 0, effectVao = 0, uiVao = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     BatchSet opaque, blended, casters;
     std::vector<InstanceData> instanceScratch;
     std::vector<EffectVertex> effectVertices;
     std::vector<EffectDraw> effectDraws;
+    std::vector<InstanceData> uiModelInstances;  // one per UI model, in the list's order
     int64_t frame = 0;
     bool warnedBrokenUi = false;  // a broken UI list is reported once, not every frame
     uint64_t lastPresent = 0;
@@ -140,5 +141,18 @@ void drawEffects(RenderState& s, RenderStats& stats);
 void setupMeshPipeline(RenderState& s);
 void destroyMeshes(RenderState& s);
 void evictMeshes(RenderState& s, int64_t keepFrames);
+// Shared with the UI's models.
+InstanceData makeInstance(const Mat4& model);
+// The mesh's GPU copy, uploaded when new or changed; check valid before drawing it.
+GpuMesh& gpuMesh(RenderState& s, const Mesh& mesh);
+// Colour, emission, unlit and texture of the mesh program (bound).
+void setMaterial(RenderState& s, const Material& m);
+
+// RenderUiModels.cpp: the UI list's 3D models. Prepare once per frame, then draw each in its
+// place between the UI batches; the mesh program and depth state are left changed until
+// endUiModels().
+void prepareUiModels(RenderState& s, const UiDrawList& list, Vec2 screen);
+void drawUiModel(RenderState& s, const UiDrawList& list, size_t index, Vec2 screen, RenderStats& stats);
+void endUiModels();
 
 }  // namespace snap
