@@ -16,6 +16,7 @@
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/WallClock.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -152,6 +153,8 @@ std::unique_ptr<Window> openWindow(const Options& o) {
 Platform addServices(Engine& engine, const Options& options, Session& session, Window* window) {
     Platform p;
     engine.addService<Input>();
+    WallClock& wall = engine.addService<WallClock>();
+    StateDump::addSection("clock", [&wall](Engine&) { return wall.dump(); });
     p.ui = &engine.addService<UiSystem>();
     engine.exposeService<UiLayer>(*p.ui);
     p.ui->setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});

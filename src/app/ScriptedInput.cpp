@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -53,11 +54,22 @@ std::vector<ScriptStep> parseScript(const Json& json, const std::string& fileFor
                             : key == "click"    ? ScriptStep::Kind::Click
                                                 : ScriptStep::Kind::Key;
                 step.name = FieldTraits<std::string>::parse(value, ctx);
+            } else if (key == "clock") {
+                step.kind = ScriptStep::Kind::Clock;
+                std::string text = FieldTraits<std::string>::parse(value, ctx);
+                step.clockSet = WallClock::parse(text);
+                std::optional<int64_t> shift = WallClock::parseShift(text);
+                if (!step.clockSet && !shift)
+                    ctx.fail(
+                        "expected a shift like \"+25h\", \"-1h\", \"+90m\" or a time like "
+                        "\"2027-01-01T09:00:00Z\", found \"" +
+                        text + "\"");
+                step.clockShift = shift.value_or(0);
             } else {
-                ctx.fail("unknown input \"" + key + "\": expected tap, tap_object, click or key");
+                ctx.fail("unknown input \"" + key + "\": expected tap, tap_object, click, key or clock");
             }
         }
-        if (actions != 1) ctx.fail("expected exactly one of tap, tap_object, click or key");
+        if (actions != 1) ctx.fail("expected exactly one of tap, tap_object, click, key or clock");
         steps.push_back(step);
     }
     std::stable_sort(steps.begin(), steps.end(), [](auto& a, auto& b) { return a.time < b.time; });
@@ -140,6 +152,17 @@ void ScriptedInput::play(Engine& engine, const ScriptStep& step) {
             return;
         case ScriptStep::Kind::Key:
             input.pushKey(step.name);
+            return;
+        case ScriptStep::Kind::Clock:
+            if (WallClock* clock = engine.service<WallClock>()) {
+                if (step.clockSet)
+                    clock->set(*step.clockSet);
+                else
+                    clock->shift(step.clockShift);
+                log::info("script: wall clock now " + WallClock::format(clock->now()));
+            } else {
+                log::warning("script: no wall clock to move at " + std::to_string(step.time) + " s");
+            }
             return;
         case ScriptStep::Kind::TapObject: {
             std::vector<GameObject*> named = findScriptTargets(engine, step.name);

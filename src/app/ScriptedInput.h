@@ -5,6 +5,8 @@
 //   {"t": 2, "tap_object": "Enemy2/Head"}  the same, for the Head inside Enemy2
 //   {"t": 3, "click": "ButtonShop"}    press the named UI element
 //   {"t": 4, "key": "W"}               a key, by its SDL name
+//   {"t": 4, "clock": "+25h"}          moves the wall clock by a signed amount of d, h, m or s
+//   {"t": 4, "clock": "2027-01-01T09:00:00Z"}  pins the wall clock at a universal time
 // tap_object names an object, or a path ending in its name: each earlier part of the path names
 // one of its ancestors, outer ones first, not necessarily next to each other ("Enemy/Head" is the
 // Head somewhere inside an enemy), and a part matches a name equal to it or equal to it followed
@@ -31,11 +33,13 @@ class Engine;
 class GameObject;
 
 struct ScriptStep {
-    enum class Kind { Tap, TapObject, Click, Key };
+    enum class Kind { Tap, TapObject, Click, Key, Clock };
     double time = 0;
     Kind kind = Kind::Tap;
     Vec2 point;
-    std::string name;  // object, UI element or key
+    std::string name;                 // object, UI element or key
+    int64_t clockShift = 0;           // Clock: seconds to move by
+    std::optional<int64_t> clockSet;  // Clock: the time to pin, when one is given
 };
 
 // Throws DataError naming the file, the entry and what was expected.

@@ -151,6 +151,10 @@ void Autoplay::beginLevel(Engine& engine) {
     keysAskedAt_ = -1;
     shopPressAt_ = 0;
     shopPrice_ = 0;
+    dailyDone_ = missionsDone_ = false;
+    metaPressAt_ = 0;
+    dailyStreak_ = -1;
+    dailyMoney_ = missionMoney_ = missionsCollected_ = 0;
     failSince_ = -1;
     nextLook_ = levelStart_ + settings_.startTapDelay;  // the tap surface arms after the load
     nextStatus_ = levelStart_;

@@ -12,8 +12,9 @@
 // The class's work is split by what it faces: Autoplay.cpp the level flow (when a level starts
 // and ends, and whether it is stuck), AutoplayScreens.cpp the screens and their buttons,
 // AutoplayStop.cpp the shots at a stop, AutoplayRewards.cpp the bonus course's chests and wheel.
-// AutoplayShop.cpp buys a skin on the start screen whenever the coins pay for one.
-// Not here: missions, daily rewards or the chest room (the bot only continues past them).
+// AutoplayShop.cpp buys a skin on the start screen whenever the coins pay for one;
+// AutoplayMeta.cpp claims the daily reward when it is ready and collects finished goals on the
+// mission board there too. Not here: the chest room (the bot only continues past it).
 #pragma once
 
 #include <functional>
@@ -113,6 +114,10 @@ class Autoplay : public Service {
 
     // The skin shop (AutoplayShop.cpp).
     bool handleShop(Engine& engine);
+    // The daily reward and the mission board (AutoplayMeta.cpp).
+    bool handleMeta(Engine& engine);
+    bool handleDaily(Engine& engine);
+    bool handleMissions(Engine& engine);
 
     // The chest room after a level won with three keys (AutoplayChestRoom.cpp).
     bool handleChestRoom(Engine& engine);
@@ -137,6 +142,9 @@ class Autoplay : public Service {
     bool shopDone_ = false;   // this level's shop visit is over
     double shopPressAt_ = 0;  // the shop's buttons are pressed one at a time, this far apart
     int shopPrice_ = 0;       // a coin buy pressed, waiting for its roulette
+    bool dailyDone_ = false, missionsDone_ = false;  // this level's visits are over
+    double metaPressAt_ = 0;                         // their buttons too are pressed one at a time
+    int dailyStreak_ = -1, dailyMoney_ = 0, missionMoney_ = 0, missionsCollected_ = 0;
     double failSince_ = -1, nextLook_ = 0, startTapAt_ = -1, tutorialTapAt_ = -1, nextStatus_ = 0;
 
     // Offers seen in this run, for the alternating policy.

@@ -110,7 +110,7 @@ bool Autoplay::onStartScreen(Engine& engine) {
     MovingPlayer* mover = engine.scene().findObjectOfType<MovingPlayer>();
     if (!start || start->_Count >= 2 || (mover && mover->_StartBool)) return false;
     if (now(engine) < startTapAt_) return true;
-    if (start->_Count == 0 && handleShop(engine)) return true;
+    if (start->_Count == 0 && (handleMeta(engine) || handleShop(engine))) return true;
     Vec2 screen = Camera::screenSize();
     for (float y : settings_.startTapHeights) {
         Vec2 at{screen.x * 0.5f, screen.y * y};

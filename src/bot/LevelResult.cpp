@@ -25,6 +25,8 @@ std::string formatResult(const LevelResult& r) {
                   r.level, levelKindName(r.kind), r.won ? "won" : "lost", r.seconds, r.knockOuts, r.headshots,
                   r.coins);
     std::string out = line;
+    if (!r.daily.empty()) out += ", " + r.daily;
+    if (!r.missions.empty()) out += ", " + r.missions;
     if (!r.shop.empty()) out += ", " + r.shop;
     if (!r.wheel.empty()) out += ", " + r.wheel;
     if (!r.chestRoom.empty()) out += ", " + r.chestRoom;

@@ -16,6 +16,8 @@ struct LevelResult {
     double seconds = 0;  // game time
     int knockOuts = 0, headshots = 0, coins = 0;
     std::string shop;                 // a skin bought before the level: "shop: gun 4 for 500 coins"
+    std::string daily;                // the daily reward claimed before it: "daily: day 2 for 150 coins"
+    std::string missions;             // goals collected before it: "missions: 2 collected for 400 coins"
     std::string wheel;                // a bonus level's wheel: "wheel x3 paid 450", "wheel declined"
     std::string chestRoom;            // "chest room: 6 chests, 160 coins, super prize gun 7"
     int chests = 0, chestsBurst = 0;  // treasure chests on the course, and how many burst
