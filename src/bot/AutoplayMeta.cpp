@@ -1,7 +1,7 @@
 // The bot at the daily reward and the mission board, on the start screen before the shop: it
 // claims the daily reward when its day is ready, and collects every finished goal on the board
 // (which may have opened by itself), then closes each panel again. One visit of each a level;
-// the level's line names what they paid.
+// the level's line names what they paid. A run of a chosen course (--level) skips both.
 #include <string>
 
 #include "bot/Autoplay.h"
@@ -36,6 +36,8 @@ bool ready(const MissionPref& row) {
 }  // namespace
 
 bool Autoplay::handleMeta(Engine& engine) {
+    // A chosen course is a designer's test run: played straight from the start screen.
+    if (!engine.config().levelOverride.empty()) return false;
     MissionSC* board = MissionSC::instance.get();
     DailyReword_SC* daily = DailyReword_SC::instance.get();
     if ((board && moving(board->_MissBG.get())) || (daily && moving(daily->_BG_DR.get()))) return true;

@@ -136,11 +136,16 @@ TEST(AutoplayRun, TheThirdKeyLeadsIntoTheChestRoomWhosePrizesTheStoreKeeps) {
     size_t gun = run.output.find("super prize gun ", at);
     ASSERT_NE(gun, std::string::npos) << run.output;
     int prize = std::stoi(run.output.substr(gun + 16));
-    size_t coins = run.output.rfind(" coins, chest room", at);
+    // "... headshots, 662 coins, daily: day 1 for 100 coins, chest room: ..."
+    size_t coins = run.output.rfind(" headshots, ", at);
     ASSERT_NE(coins, std::string::npos);
-    int levelCoins = std::stoi(run.output.substr(run.output.rfind(' ', coins - 1) + 1));
+    int levelCoins = std::stoi(run.output.substr(coins + 12));
+    int dailyCoins = 0;
+    if (size_t daily = run.output.find("daily: day ", coins); daily < at)
+        dailyCoins = std::stoi(run.output.substr(run.output.find(" for ", daily) + 5));
     auto prefs = snap::PrefStore::open(store);
-    EXPECT_EQ(prefs->getInt("Money"), levelCoins) << "the award and every chest's coins";
+    EXPECT_EQ(prefs->getInt("Money"), levelCoins + dailyCoins)
+        << "the award, every chest's coins and the daily reward";
     EXPECT_EQ(prefs->getInt("Raft" + std::to_string(prize)), 1);
     EXPECT_EQ(prefs->getInt("Skin"), prize);
     EXPECT_EQ(prefs->getInt("KeyHave"), 0);
