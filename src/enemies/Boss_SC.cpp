@@ -101,7 +101,7 @@ Routine Boss_SC::MoverEnemy() {
         _TransPoint->setBreakForce(Boss_SCSettings::kPointBreak);
         _TransPoint->setBreakTorque(Boss_SCSettings::kPointBreak);
     }
-    co_await runAtTarget();
+    co_await runAtTarget(false);
 }
 
 void Boss_SC::setBarFill(float fill) {

@@ -73,18 +73,33 @@ void EnemyCore::activate(GameObject& root) {
     if (BoxCollider* box = root.getComponent<BoxCollider>()) box->setEnabled(false);
 }
 
-Routine EnemyCore::runAtTarget() {
+Routine EnemyCore::runAtTarget(bool detours) {
     Ref<GameObject> target = runTarget();
     Ref<Rigidbody> body = pelvisBody();
     co_await nextFrame();
+    double checkAt = Engine::current().clock().time() + EnemyTuning::kStuckTime;
+    float bestGap = -1;
+    bool detour = false;
     while (_GoToPlayerBool) {
         if (body && target) {
             Vec3 at = body->position();
             Vec3 goal = target->transform().position();
             if (struckAt >= 0) goal = {at.x, at.y, goal.z + EnemyTuning::kStandOff};
             Vec3 to = goal - at;
-            if (struckAt < 0 || to.length() > EnemyTuning::kStandSlack)
-                body->addForce(to.normalized() * (_forceMove * EnemyTuning::kRunFactor), ForceMode::Force);
+            float gap = Vec3{to.x, 0, to.z}.length();
+            if (bestGap < 0) bestGap = gap;
+            if (Engine::current().clock().time() >= checkAt) {
+                detour = detours && gap > EnemyTuning::kStandSlack && bestGap - gap < EnemyTuning::kStuckGain;
+                bestGap = gap;
+                checkAt = Engine::current().clock().time() + EnemyTuning::kStuckTime;
+            }
+            if (struckAt < 0 || to.length() > EnemyTuning::kStandSlack) {
+                Vec3 push = to.normalized();
+                if (detour)
+                    push +=
+                        Vec3::right() * (at.x > 0 ? -EnemyTuning::kDetourShare : EnemyTuning::kDetourShare);
+                body->addForce(push * (_forceMove * EnemyTuning::kRunFactor), ForceMode::Force);
+            }
         }
         co_await nextFrame();
     }

@@ -69,8 +69,10 @@ struct EnemyCore {
     // scene has none) every frame while _GoToPlayerBool is set; once it has struck the player,
     // toward its stand kStandOff further down the course from the target, in its own lane, and
     // not at all while within kStandSlack of it. Awaited inside the kind's activation sequence,
-    // so it ends with the kind's sequences.
-    Routine runAtTarget();
+    // so it ends with the kind's sequences. With detours, a run held by something in its way
+    // steps around it (EnemyTuning::kStuckTime); a boss, which stands between its blocks,
+    // runs without.
+    Routine runAtTarget(bool detours = true);
 
     enum class Footing { NoPelvis, Grounded, AlreadyDown, LostGround };
     // One pelvis balance check: grounded, the pelvis takes SpringForce (a kKeptSpring pelvis

@@ -41,6 +41,14 @@ struct EnemyTuning {
     // head only (it would be hidden to the player and to aim).
     static constexpr float kStandOff = 4;
     static constexpr float kStandSlack = 0.3f;
+    // A running enemy that has gained less than kStuckGain (m) on its goal in kStuckTime (s)
+    // is held by something in its way (a wall between it and the player, a crate): it then
+    // steps sideways toward the course's middle line, at kDetourShare of its run force, until it
+    // gains ground again. Without it a figure behind a wall pushes there for good and the stop
+    // never clears.
+    static constexpr float kStuckTime = 1;
+    static constexpr float kStuckGain = 0.2f;
+    static constexpr float kDetourShare = 1.5f;
     static constexpr float kGatherWait = 0.2f;  // first-frame wait before the balance loop
     static constexpr float kBalanceStartWait = 1;
     static constexpr float kBalanceInterval = 0.1f;

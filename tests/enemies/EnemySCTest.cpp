@@ -43,6 +43,19 @@ TEST_F(EnemySCTest, StandsUntilActivatedThenStumblesTowardTheTargetWithoutFallin
     EXPECT_EQ(e->_TransPelvis->tag(), "Energy");
 }
 
+// A wall between a running enemy and the player: it steps around it instead of pushing there
+// for good (where the player cannot see it and the stop would never clear).
+TEST_F(EnemySCTest, ARunHeldByAWallStepsAroundIt) {
+    constexpr int kCourseWallLayer = 12;
+    snap::test::staticBox(scene(), "Wall", {2.2f, 1, -1.2f}, {1.6f, 2, 0.3f}, kCourseWallLayer);
+    EnemySC* e = spawn<EnemySC>("Enemy", {2, 0, 0});
+    seconds(1);
+    e->StartMoveToPlayer();
+    seconds(10);
+    EXPECT_LT(e->_TransPelvis->transform().position().z, -3) << "past the wall, on its way to the target";
+    EXPECT_EQ(e->_TransPelvis->tag(), "Energy") << "still on its feet";
+}
+
 TEST_F(EnemySCTest, KnockOutRunsOnceAndGoesLimpGreyAndBursts) {
     addKillFeedback();
     EnemySC* e = spawn<EnemySC>("Enemy", {0, 0, 0});
