@@ -52,6 +52,7 @@ class BrennoxSDK : public Component {
 
   private:
     void start(LaunchOptions options);
+    void startConsent();
 
     PublisherSettings settings_;
     PublisherTimers timers_;
