@@ -78,6 +78,7 @@ void BrennoxSDK::start(LaunchOptions options) {
     // The cross-promotion library starts first and fetches a square; then ads, then analytics.
     crossPromo_->RequestSquare();
     timers_.after(settings_.crossPromo.squareDelay, [this] {
+        adsStarted_ = true;
         internal_->Initialize();
         analytics_->initialized = true;
     });
@@ -102,8 +103,10 @@ void BrennoxSDK::startConsent() {
         if (crossPromo_->CheckGdprCountry())
             analytics_->setConsent(accepted ? AnalyticsConsent::Given : AnalyticsConsent::Refused);
         if (accepted) analytics_->initialized = true;
-        // A refusal after a yes from the settings panel takes the mediation's consent back too.
-        if (accepted || (had && crossPromo_->CheckGdprCountry())) internal_->RefreshUserConsent(accepted);
+        // Mediation that has not started yet reads the stored answer when it does. A refusal
+        // after a yes from the settings panel takes the mediation's consent back too.
+        bool refresh = accepted || (had && crossPromo_->CheckGdprCountry());
+        if (adsStarted_ && refresh) internal_->RefreshUserConsent(accepted);
     };
     if (analytics_->consent() == AnalyticsConsent::Pending) crossPromo_->ShowGdpr();
 }
