@@ -74,8 +74,9 @@ enum class AnalyticsConsent { Given, Pending, Refused };
 
 class AnalyticsManager {
   public:
-    // Events kept while the consent window waits for its answer. The window covers the game, so
-    // the wait holds the launch and the first level's start; past this only the oldest are kept.
+    // Events kept in memory while the consent window waits for its answer, rather than dropped:
+    // the window opens over the first level, and after a yes that level's completion should not
+    // arrive without its start. The window stops play, so few come; past this the oldest stay.
     static constexpr std::size_t kHeldMax = 256;
 
     AnalyticsManager(PublisherLog& log, PublisherTimers& timers);
