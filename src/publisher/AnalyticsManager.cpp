@@ -61,6 +61,14 @@ void Level::sendTime() {
                                  {"value", analytics_.now() - _levelStartedDate}});
 }
 
+AnalyticsManager::AnalyticsManager(PublisherLog& log, PublisherTimers& timers) : log_(log), timers_(timers) {}
+
+AnalyticsManager::~AnalyticsManager() = default;
+
+std::size_t AnalyticsManager::heldCount() const {
+    return held_.size();
+}
+
 ILevel& AnalyticsManager::GetLevel(int levelNumber) {
     auto& slot = levels_[levelNumber];
     if (!slot) slot = std::make_unique<Level>(*this, std::to_string(levelNumber));
@@ -70,8 +78,37 @@ ILevel& AnalyticsManager::GetLevel(int levelNumber) {
 void AnalyticsManager::report(const std::string& kind, Json fields) {
     fields["event"] = kind;
     fields["t"] = timers_.now();
-    for (auto& s : services_) s->send(fields);
-    log_.record(timers_.now(), "Analytics." + kind, fields);
+    Json logged = fields;
+    switch (consent_) {
+        case AnalyticsConsent::Given:
+            for (auto& s : services_) s->send(fields);
+            break;
+        case AnalyticsConsent::Pending:
+            logged["consent"] = "pending";
+            if (held_.size() < kHeldMax) {
+                held_.push_back(std::move(fields));
+            } else if (!overflowWarned_) {
+                overflowWarned_ = true;
+                log::warning("analytics: " + std::to_string(kHeldMax) +
+                             " events wait for the player's consent; later ones are dropped");
+            }
+            break;
+        case AnalyticsConsent::Refused:
+            logged["consent"] = "refused";
+            break;
+    }
+    log_.record(timers_.now(), "Analytics." + kind, std::move(logged));
+}
+
+void AnalyticsManager::setConsent(AnalyticsConsent consent) {
+    consent_ = consent;
+    if (consent == AnalyticsConsent::Pending) return;
+    std::vector<Json> held;
+    held.swap(held_);
+    overflowWarned_ = false;
+    if (consent == AnalyticsConsent::Refused) return;
+    for (const Json& event : held)
+        for (auto& s : services_) s->send(event);
 }
 
 void AnalyticsManager::revenue(const std::string& adKind, double value) {

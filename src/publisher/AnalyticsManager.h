@@ -1,7 +1,10 @@
 // The game's analytics facade (BrennoxSDK::Analytics): level objects named "Level_0007" that
 // report starts, completions, failures, scores and custom events to every analytics service.
+// In a consent region nothing reaches a service before the player has said yes: until then the
+// events wait in memory, and a refusal throws them away.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -65,24 +68,43 @@ class Level : public ILevel {
     AnalyticsManager& analytics_;
 };
 
+// Whether the player lets the analytics services have events. Outside a consent region they
+// always may.
+enum class AnalyticsConsent { Given, Pending, Refused };
+
 class AnalyticsManager {
   public:
-    AnalyticsManager(PublisherLog& log, PublisherTimers& timers) : log_(log), timers_(timers) {}
+    // Events kept in memory while the consent window waits for its answer, rather than dropped:
+    // the window opens over the first level, and after a yes that level's completion should not
+    // arrive without its start. The window stops play, so few come; past this the oldest stay.
+    static constexpr std::size_t kHeldMax = 256;
+
+    AnalyticsManager(PublisherLog& log, PublisherTimers& timers);
+    ~AnalyticsManager();
     void addService(std::unique_ptr<AnalyticsService> s) { services_.push_back(std::move(s)); }
     // The same object for the same number for the rest of the run.
     ILevel& GetLevel(int levelNumber);
 
-    // Every report goes to all services, and into the run's log.
+    // Every report goes into the run's log; to all services once consent is given.
     void report(const std::string& kind, Json fields);
     void revenue(const std::string& adKind, double value);
     double now() const { return timers_.now(); }
     bool initialized = false;
+
+    // Given: the kept events go out first, in the order they happened, with their own times.
+    // Refused: the kept events are gone and later ones are never kept.
+    void setConsent(AnalyticsConsent consent);
+    AnalyticsConsent consent() const { return consent_; }
+    std::size_t heldCount() const;
 
   private:
     PublisherLog& log_;
     PublisherTimers& timers_;
     std::vector<std::unique_ptr<AnalyticsService>> services_;
     std::map<int, std::unique_ptr<Level>> levels_;
+    AnalyticsConsent consent_ = AnalyticsConsent::Given;
+    std::vector<Json> held_;  // out-of-line members: Json is only declared here
+    bool overflowWarned_ = false;
 };
 
 }  // namespace snap

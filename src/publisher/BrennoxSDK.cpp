@@ -74,17 +74,41 @@ void BrennoxSDK::start(LaunchOptions options) {
     CrossPromo = crossPromo_.get();
     Remote = remote_.get();
 
-    crossPromo_->onConsentGiven = [this] {
-        analytics_->initialized = true;
-        internal_->RefreshUserConsent(true);
-    };
+    startConsent();
     // The cross-promotion library starts first and fetches a square; then ads, then analytics.
     crossPromo_->RequestSquare();
     timers_.after(settings_.crossPromo.squareDelay, [this] {
+        adsStarted_ = true;
         internal_->Initialize();
         analytics_->initialized = true;
     });
     StateDump::addSection("publisher", [this](Engine&) { return log_->entries(); });
+}
+
+// In a consent region analytics wait for the stored answer; a first launch has none, so the
+// consent window opens at once and the events of the launch wait for it.
+void BrennoxSDK::startConsent() {
+    GDPROptInStatus status = crossPromo_->status();
+    if (!crossPromo_->CheckGdprCountry())
+        analytics_->setConsent(AnalyticsConsent::Given);
+    else if (status == GDPROptInStatus::GDPR_ACCEPTED)
+        analytics_->setConsent(AnalyticsConsent::Given);
+    else if (status == GDPROptInStatus::GDPR_REFUSED)
+        analytics_->setConsent(AnalyticsConsent::Refused);
+    else
+        analytics_->setConsent(AnalyticsConsent::Pending);
+    crossPromo_->onConsentAnswered = [this](bool accepted) {
+        bool had = analytics_->consent() == AnalyticsConsent::Given;
+        // Outside a region the answer binds nothing: analytics go on either way.
+        if (crossPromo_->CheckGdprCountry())
+            analytics_->setConsent(accepted ? AnalyticsConsent::Given : AnalyticsConsent::Refused);
+        if (accepted) analytics_->initialized = true;
+        // Mediation that has not started yet reads the stored answer when it does. A refusal
+        // after a yes from the settings panel takes the mediation's consent back too.
+        bool refresh = accepted || (had && crossPromo_->CheckGdprCountry());
+        if (adsStarted_ && refresh) internal_->RefreshUserConsent(accepted);
+    };
+    if (analytics_->consent() == AnalyticsConsent::Pending) crossPromo_->ShowGdpr();
 }
 
 void BrennoxSDK::Update() {

@@ -52,6 +52,7 @@ class BrennoxSDK : public Component {
 
   private:
     void start(LaunchOptions options);
+    void startConsent();
 
     PublisherSettings settings_;
     PublisherTimers timers_;
@@ -63,6 +64,7 @@ class BrennoxSDK : public Component {
     std::unique_ptr<CrossPromoManager> crossPromo_;
     std::unique_ptr<RemoteConfig> remote_;
     LocalMediation* mediation_ = nullptr;
+    bool adsStarted_ = false;
 };
 
 }  // namespace snap

@@ -39,7 +39,7 @@ void CrossPromoManager::ShowGdpr(std::function<void()> onClosed) {
             prefs_->save();
         }
         log_.record(timers_.now(), "CrossPromo.GdprClosed", {{"accepted", accepted}});
-        if (accepted && onConsentGiven) onConsentGiven();
+        if (onConsentAnswered) onConsentAnswered(accepted);
         if (onClosed) onClosed();
     });
 }

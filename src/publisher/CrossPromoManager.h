@@ -22,8 +22,8 @@ class CrossPromoManager {
     CrossPromoManager(const CrossPromoSettings& settings, PublisherTimers& timers, AdScreen& screen,
                       PublisherLog& log, PrefStore* prefs);
 
-    // Runs when the consent window closes with consent given (analytics, mediation refresh).
-    std::function<void()> onConsentGiven;
+    // Runs when the consent window closes, after the answer is stored (analytics, mediation).
+    std::function<void(bool accepted)> onConsentAnswered;
 
     void ShowInterstitial(std::function<void()> onClosed = {});
     void ShowGdpr(std::function<void()> onClosed = {});

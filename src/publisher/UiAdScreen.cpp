@@ -139,8 +139,8 @@ void UiAdScreen::showConsent(std::function<void(bool)> onClosed) {
     Ref<GameObject> ref = p;
     text(*p, "Your privacy", {0, 360}, 90);
     UiText* body = text(*p,
-                        "We and our partners use your data to show\nadvertisements that fit you. You can "
-                        "change\nthis at any time in the settings.",
+                        "We and our partners use your data to count\nhow the game is played and to show\n"
+                        "advertisements that fit you. You can change\nthis at any time in the settings.",
                         {0, 120}, 46);
     body->wrap = false;
     auto answer = std::make_shared<std::function<void(bool)>>(std::move(onClosed));
