@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "settings/SoundFX.h"
 #include "shooting/CheckMoveContinue.h"
+#include "shooting/PlayerDamage.h"
 
 namespace snap {
 
@@ -123,7 +124,10 @@ void MovingPlayer::shoulderProps(const Rigidbody& rb) const {
     for (Collider* c : physics->overlapBox(centre, half, Quat::identity(), blocking, QueryTriggers::Ignore)) {
         Rigidbody* prop = c->attachedRigidbody();
         if (!prop || prop == &rb || prop->isKinematic() || prop->mass() > settings.shoulderMaxMass) continue;
-        if (EnemyCore::ofPart(c->gameObject()).enemy) continue;  // met by the contact rules
+        // A standing enemy is met by the contact rules; a knocked-out one lying across the lane
+        // is shouldered aside like a prop, or the player would push against it for good.
+        if (EnemyCore::ofPart(c->gameObject()).enemy && c->gameObject().tag() == PlayerDamage::kStandingTag)
+            continue;
         float side = c->bounds().center().x >= middle ? 1.0f : -1.0f;
         Vec3 v = prop->velocity();
         if (v.x * side >= settings.shoulderSpeed) continue;

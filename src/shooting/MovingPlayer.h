@@ -36,9 +36,9 @@ struct MovingPlayerSettings {
     // readable step, never back down the course into the stop before.
     float haltGive = 1.5f;
     float haltReturn = 2;  // per second: how quickly a player driven past that line walks back
-    // A walking player shoulders loose props out of its way: a dynamic body of no enemy, up to
-    // shoulderMaxMass, that reaches into the box just ahead of the player's figure (as wide as
-    // the figure, from shoulderLift above its feet, shoulderReach beyond its front) slides
+    // A walking player shoulders loose props out of its way: a dynamic body (a loose prop or a
+    // part of a knocked-out enemy, never a standing one) up to shoulderMaxMass that reaches
+    // into the box just ahead of the player's figure (as wide as the figure, from shoulderLift above its feet, shoulderReach beyond its front) slides
     // sideways, away from the player's line, at shoulderSpeed. A prop roped back into the lane
     // or pinned between the player and a ragdoll would otherwise hold the player for good.
     float shoulderReach = 0.25f;  // m
