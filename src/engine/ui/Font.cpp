@@ -49,7 +49,7 @@ std::shared_ptr<Font> Font::tryLoad(const std::filesystem::path& file, FontSetti
                                     std::string& why) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
-        why = "a folder, expected a TrueType font file";
+        why = "is a folder, not a font file";
         return nullptr;
     }
     std::ifstream in(file, std::ios::binary);
