@@ -78,6 +78,19 @@ struct Session {
     }
 };
 
+// Pictures due after the run ended (a --quit-after or a bot that finished first) are outputs
+// lost like any other: one message each.
+void reportShotsNotTaken(Session& s) {
+    for (size_t i = 0; i < s.options.screenshots.size(); ++i) {
+        if (s.shotTaken[i]) continue;
+        char when[64];
+        std::snprintf(when, sizeof when, ": due at %g s, the run ended at %.2f s",
+                      s.options.screenshots[i].time, s.engine.clock().time());
+        log::error("--screenshot " + s.options.screenshots[i].file.string() + when);
+        s.outputLost = true;
+    }
+}
+
 // A --level run keeps everything it writes in a folder of its own, removed at exit.
 struct ThrowawayDataDir {
     std::filesystem::path path;
@@ -327,6 +340,7 @@ int runGame(const Options& options) {
         if (!platform.window || !platform.window->quitRequested()) engine.applicationQuit();
         if (!options.dumpState.empty() && !writeDump(engine, options.dumpState)) session.outputLost = true;
         if (int signal = quitSignal()) return 128 + signal;
+        reportShotsNotTaken(session);
         if (session.outputLost) return kExitOutputLost;
         return session.bot ? session.bot->exitStatus() : 0;
     } catch (const DataError& e) {

@@ -80,6 +80,7 @@ TEST(CommandLine, AScreenshotOrDumpThatCannotBeWrittenExitsThreeWithOneMessage) 
         {"--screenshot 0.5:", "folder.png"},
         {"--screenshot 0.5:", "plain/shot.png"},
         {"--screenshot 0.5:", "locked/shot.png", true},
+        {"--screenshot 5:", "after-the-end.png"},
         {"--dump-state ", "folder.json"},
         {"--dump-state ", "missing/s.json"},
         {"--dump-state ", "plain/s.json"},
