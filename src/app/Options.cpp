@@ -52,15 +52,21 @@ std::string secondsRange() {
     return "seconds from 0 to " + std::to_string(static_cast<int>(kMaxGameSeconds));
 }
 
-bool parseSize(const std::string& text, int& w, int& h) {
-    int a = 0, b = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X'))
+constexpr int kMinScreenPixels = 16;
+constexpr int kMaxScreenPixels = 8192;
+
+bool parsePixels(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    if (a < 16 || b < 16 || a > 8192 || b > 8192) return false;
-    w = a;
-    h = b;
+    int v = std::atoi(text.c_str());
+    if (v < kMinScreenPixels || v > kMaxScreenPixels) return false;
+    out = v;
     return true;
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find_first_of("xX");
+    return x != std::string::npos && parsePixels(text.substr(0, x), w) && parsePixels(text.substr(x + 1), h);
 }
 
 bool parseShot(const std::string& text, ScreenshotRequest& out) {
@@ -125,11 +131,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
         return 2;
     }
     if (!size.empty()) {
-        if (!parseSize(size, out.width, out.height)) {
-            std::fprintf(stderr, "snapline: --size: expected WxH in pixels such as 1080x1920, got \"%s\"\n",
-                         size.c_str());
-            return 2;
-        }
+        if (!parseSize(size, out.width, out.height))
+            return refuse("--size",
+                          "WxH in pixels such as 1080x1920, each from " + std::to_string(kMinScreenPixels) +
+                              " to " + std::to_string(kMaxScreenPixels),
+                          size);
         out.sizeGiven = true;
     }
     for (const std::string& s : shots) {

@@ -49,6 +49,7 @@ TEST(CommandLine, NumbersOutOfTheirRangeAreRefusedWithTheRangeInWords) {
         {"--screenshot nan:shot.png", "--screenshot"},
         {"--screenshot -1:shot.png", "--screenshot"},
         {"--script long.json", "long.json"},
+        {"--size 99999999999x960", "--size: expected WxH in pixels such as 1080x1920, each from 16"},
     };
     const std::regex longNumber("[0-9]{25}");
     for (const Case& c : cases) {
@@ -81,10 +82,12 @@ TEST(CommandLine, AScreenshotOrDumpThatCannotBeWrittenExitsThreeWithOneMessage) 
         {"--screenshot 0.5:", "plain/shot.png"},
         {"--screenshot 0.5:", "locked/shot.png", true},
         {"--screenshot 5:", "after-the-end.png"},
+        {"--screenshot 0.5:", "/dev/full"},  // a full disk
         {"--dump-state ", "folder.json"},
         {"--dump-state ", "missing/s.json"},
         {"--dump-state ", "plain/s.json"},
         {"--dump-state ", "locked/s.json", true},
+        {"--dump-state ", "/dev/full"},
     };
     for (const Case& c : cases) {
         if (c.needsPermissions && ::geteuid() == 0) continue;  // root writes into read-only folders

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -28,8 +30,19 @@ bool writePng(const std::filesystem::path& file, int width, int height, const st
         log::error("screenshot " + file.string() + ": cannot create its folder: " + ec.message());
         return false;
     }
+    // Encoded in memory first, so that a short write (a full disk) is noticed too.
+    std::string png;
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        log::error("screenshot " + file.string() + ": cannot encode the PNG file");
+        return false;
+    }
     errno = 0;
-    if (!stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
+    std::ofstream out(file, std::ios::binary);
+    if (out) out.write(png.data(), static_cast<std::streamsize>(png.size())).flush();
+    if (!out) {
         log::error("screenshot " + file.string() +
                    ": cannot write the PNG file: " + (errno ? std::strerror(errno) : "write failed"));
         return false;
