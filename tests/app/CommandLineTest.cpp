@@ -115,6 +115,16 @@ struct BackgroundRun {
         ::execv(SNAPLINE_BINARY, argv.data());
         ::_exit(127);
     }
+    // True once the run has written a line (its handlers are in place by then).
+    static bool waitForOutput(const std::filesystem::path& log, std::chrono::seconds limit) {
+        auto until = std::chrono::steady_clock::now() + limit;
+        std::error_code ec;
+        while (std::filesystem::file_size(log, ec) == 0 || ec) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
     // The exit status, or -1 if it has not ended within the time given (it is then killed).
     int waitFor(std::chrono::seconds limit) {
         auto until = std::chrono::steady_clock::now() + limit;
@@ -151,10 +161,11 @@ TEST(CommandLine, QuitSignalsEndEveryRunPromptlyWithTheStoreSaved) {
             store->setString("Kept", "from before the run");
             ASSERT_TRUE(store->save());
         }
-        std::vector<std::string> args{"--headless", "--data-dir",   "data",  "--quit-after",
-                                      "80000",      "--dump-state", "s.json"};
+        std::vector<std::string> args{"--headless", "--data-dir",   "data",   "--quit-after",
+                                      "80000",      "--dump-state", "s.json", "--verbose"};
         args.insert(args.end(), c.pictures.begin(), c.pictures.end());
         BackgroundRun run(dir.path, args);
+        EXPECT_TRUE(BackgroundRun::waitForOutput(dir.path / "run.log", std::chrono::seconds(10))) << c.name;
         std::this_thread::sleep_for(std::chrono::seconds(1));
         ::kill(run.pid, c.signal);
         int code = run.waitFor(std::chrono::seconds(5));
