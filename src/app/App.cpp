@@ -3,6 +3,9 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "app/ScriptedInput.h"
@@ -16,6 +19,7 @@
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/QuitSignal.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -35,6 +39,8 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // Headless runs without --quit-after stop this long after the script's last input.
 constexpr double kHeadlessTail = 1.0;
 constexpr double kHeadlessDefaultLength = 10.0;
+// A screenshot or the state dump could not be written: the run went on, its output is missing.
+constexpr int kExitOutputLost = 3;
 
 struct Session {
     const Options& options;
@@ -42,6 +48,7 @@ struct Session {
     ScriptedInput* script = nullptr;
     std::vector<bool> shotTaken;
     bool warnedNoPictures = false;
+    bool outputLost = false;
     Autoplay* bot = nullptr;
 
     double headlessLength() const {
@@ -59,15 +66,30 @@ struct Session {
             Renderer* r = engine.service<Renderer>();
             if (r && r->ready()) {
                 if (!r->settings().drawEveryFrame) r->drawNow(engine);
-                r->saveScreenshot(options.screenshots[i].file);
-            } else if (!warnedNoPictures) {
-                log::warning("--screenshot: no picture can be drawn here, none written to " +
-                             options.screenshots[i].file.string());
+                outputLost |= !r->saveScreenshot(options.screenshots[i].file);
+            } else {
+                outputLost = true;
+                if (!warnedNoPictures)
+                    log::error("--screenshot: no picture can be drawn here, none written to " +
+                               options.screenshots[i].file.string());
                 warnedNoPictures = true;
             }
         }
     }
 };
+
+// Pictures due after the run ended (a --quit-after or a bot that finished first) are outputs
+// lost like any other: one message each.
+void reportShotsNotTaken(Session& s) {
+    for (size_t i = 0; i < s.options.screenshots.size(); ++i) {
+        if (s.shotTaken[i]) continue;
+        char when[64];
+        std::snprintf(when, sizeof when, ": due at %g s, the run ended at %.2f s",
+                      s.options.screenshots[i].time, s.engine.clock().time());
+        log::error("--screenshot " + s.options.screenshots[i].file.string() + when);
+        s.outputLost = true;
+    }
+}
 
 // A --level run keeps everything it writes in a folder of its own, removed at exit.
 struct ThrowawayDataDir {
@@ -94,10 +116,35 @@ EngineConfig configFrom(const Options& o, const ThrowawayDataDir& scratch) {
     return c;
 }
 
-void writeDump(Engine& engine, const std::filesystem::path& file) {
-    std::ofstream out(file);
-    out << StateDump::build(engine).dump(2) << "\n";
-    if (!out) log::error("--dump-state: cannot write " + file.string());
+// Texts that are not valid UTF-8 (a store key another program wrote) are dumped with U+FFFD in
+// place of the bad bytes, so the dump is always readable JSON.
+bool writeDump(Engine& engine, const std::filesystem::path& file) {
+    std::string text = StateDump::build(engine).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        log::error("--dump-state: cannot write " + file.string() + ": a folder is in the file's place");
+        return false;
+    }
+    errno = 0;
+    std::ofstream out(file, std::ios::binary);
+    if (out) out << text << std::flush;
+    if (!out) {
+        log::error("--dump-state: cannot write " + file.string() + ": " +
+                   (errno ? std::strerror(errno) : "write failed"));
+        return false;
+    }
+    return true;
+}
+
+// A script longer than the longest run would keep a headless run going for ever.
+void checkScriptLength(const std::vector<ScriptStep>& steps, const std::filesystem::path& file) {
+    for (const ScriptStep& step : steps)
+        if (step.time > kMaxGameSeconds) {
+            char text[96];
+            std::snprintf(text, sizeof text, "expected input times of at most %g seconds, got %g",
+                          kMaxGameSeconds, step.time);
+            throw DataError(file.string(), "", text);
+        }
 }
 
 // The player record by field name, and the whole preference store.
@@ -222,7 +269,7 @@ void trackScreenSize(Platform& p) {
 void runWindowed(Session& s, Platform& p) {
     FramePacer pacer;
     Clock& clock = s.engine.clock();
-    for (;;) {
+    while (!quitSignal()) {
         float dt = pacer.waitForNextFrame(clock.targetFrameRate());
         if (!p.window->pollEvents(s.engine)) break;
         trackScreenSize(p);
@@ -238,7 +285,7 @@ void runHeadless(Session& s) {
     const double length = s.headlessLength();
     const double unscaledLimit = std::max(60.0, length * 20);
     Clock& clock = s.engine.clock();
-    while (clock.time() + 1e-9 < length && !(s.bot && s.bot->done())) {
+    while (clock.time() + 1e-9 < length && !(s.bot && s.bot->done()) && !quitSignal()) {
         s.engine.frame(kHeadlessFrame);
         s.takeDueScreenshots();
         if (clock.unscaledTime() > unscaledLimit) {
@@ -253,9 +300,11 @@ void runHeadless(Session& s) {
 
 int runGame(const Options& options) {
     log::setVerbose(options.verbose || !options.headless);
+    installQuitSignals();
     try {
         std::vector<ScriptStep> steps;
         if (!options.script.empty()) steps = loadScript(options.script);
+        checkScriptLength(steps, options.script);
         ThrowawayDataDir scratch(options);
         std::unique_ptr<Window> window = openWindow(options);
         Engine engine(configFrom(options, scratch));
@@ -289,7 +338,10 @@ int runGame(const Options& options) {
             runWindowed(session, platform);
         // A window that was closed has told the game already.
         if (!platform.window || !platform.window->quitRequested()) engine.applicationQuit();
-        if (!options.dumpState.empty()) writeDump(engine, options.dumpState);
+        if (!options.dumpState.empty() && !writeDump(engine, options.dumpState)) session.outputLost = true;
+        if (int signal = quitSignal()) return 128 + signal;
+        reportShotsNotTaken(session);
+        if (session.outputLost) return kExitOutputLost;
         return session.bot ? session.bot->exitStatus() : 0;
     } catch (const DataError& e) {
         std::fprintf(stderr, "snapline: %s\n", e.what());

@@ -2,32 +2,77 @@
 
 #include <CLI/CLI.hpp>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace snap {
 namespace {
 
-bool parseSize(const std::string& text, int& w, int& h) {
-    int a = 0, b = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X'))
-        return false;
-    if (a < 16 || b < 16 || a > 8192 || b > 8192) return false;
-    w = a;
-    h = b;
+constexpr int kMaxAutoplayLevels = 10000;
+
+// The whole text as one finite number in [lo, hi].
+bool parseNumber(const std::string& text, double lo, double hi, double& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || errno == ERANGE || !std::isfinite(v) || v < lo || v > hi) return false;
+    out = v;
     return true;
+}
+
+// Decimal digits only: a sign or a fraction is refused rather than wrapped or cut.
+bool parseSeed(const std::string& text, uint64_t& out) {
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE) return false;
+    out = v;
+    return true;
+}
+
+bool parseLevelCount(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    int v = std::atoi(text.c_str());
+    if (v < 1 || v > kMaxAutoplayLevels) return false;
+    out = v;
+    return true;
+}
+
+int refuse(const char* flag, const std::string& expected, const std::string& got) {
+    std::fprintf(stderr, "snapline: %s: expected %s, got \"%s\"\n", flag, expected.c_str(), got.c_str());
+    return 2;
+}
+
+std::string secondsRange() {
+    return "seconds from 0 to " + std::to_string(static_cast<int>(kMaxGameSeconds));
+}
+
+constexpr int kMinScreenPixels = 16;
+constexpr int kMaxScreenPixels = 8192;
+
+bool parsePixels(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    int v = std::atoi(text.c_str());
+    if (v < kMinScreenPixels || v > kMaxScreenPixels) return false;
+    out = v;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find_first_of("xX");
+    return x != std::string::npos && parsePixels(text.substr(0, x), w) && parsePixels(text.substr(x + 1), h);
 }
 
 bool parseShot(const std::string& text, ScreenshotRequest& out) {
     size_t colon = text.find(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
-    try {
-        size_t used = 0;
-        out.time = std::stod(text.substr(0, colon), &used);
-        if (used != colon || out.time < 0) return false;
-    } catch (...) {
-        return false;
-    }
+    if (!parseNumber(text.substr(0, colon), 0, kMaxGameSeconds, out.time)) return false;
     out.file = text.substr(colon + 1);
     return true;
 }
@@ -39,15 +84,15 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     app.set_version_flag("--version", std::string("snapline ") + SNAPLINE_VERSION);
     std::string size, content = SNAPLINE_CONTENT_DIR;
     std::vector<std::string> shots;
-    double quitAfter = -1;
+    // Numbers are read as text and checked here, so a message can say what range is allowed.
+    std::string seed, quitAfter, autoplay;
     app.add_flag("--headless", out.headless,
                  "Run the main loop without a window, 1/60 s a frame, as fast as it goes");
     app.add_option("--content", content, "Folder of designer data")->capture_default_str();
     app.add_option("--data-dir", out.dataDir,
                    "Folder for the preference store and logs (default: per-user folder)");
-    app.add_option("--seed", out.seed, "Seed of the random source (0: from the clock)");
-    app.add_option("--quit-after", quitAfter, "Quit after this many seconds of game time")
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", seed, "Seed of the random source (0: from the clock)");
+    app.add_option("--quit-after", quitAfter, "Quit after this many seconds of game time");
     app.add_option("--size", size, "Screen size in pixels, WxH (default 1080x1920 headless, 540x960 window)");
     app.add_option("--script", out.script, "JSON list of timed inputs to play");
     app.add_option("--dump-state", out.dumpState, "Write the game state as JSON to this file on exit");
@@ -55,9 +100,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
                    "T:FILE - save a PNG of what the player sees at game time T (repeatable)");
     app.add_option("--level", out.level,
                    "Play content/levels/NAME.json (e.g. sandbox) without touching the save");
-    app.add_option("--autoplay", out.autoplay,
-                   "Let the bot play N levels from the current save; exit 0 when it won them all")
-        ->check(CLI::PositiveNumber);
+    app.add_option("--autoplay", autoplay,
+                   "Let the bot play N levels from the current save; exit 0 when it won them all");
     app.add_flag("--stats", out.stats, "Show frame time, draw calls, triangles and bodies awake");
     app.add_flag("--verbose", out.verbose, "Log informational messages too");
     try {
@@ -71,26 +115,33 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
         return 2;
     }
     out.contentDir = content;
+    if (!seed.empty() && !parseSeed(seed, out.seed))
+        return refuse("--seed", "a whole number from 0 to 18446744073709551615", seed);
+    if (!quitAfter.empty()) {
+        double seconds = 0;
+        if (!parseNumber(quitAfter, 0, kMaxGameSeconds, seconds))
+            return refuse("--quit-after", secondsRange(), quitAfter);
+        out.quitAfter = seconds;
+    }
+    if (!autoplay.empty() && !parseLevelCount(autoplay, out.autoplay))
+        return refuse("--autoplay", "a number of levels from 1 to " + std::to_string(kMaxAutoplayLevels),
+                      autoplay);
     if (out.autoplay > 0 && !out.script.empty()) {
         std::fprintf(stderr, "snapline: --autoplay: the bot plays alone; drop --script\n");
         return 2;
     }
-    if (quitAfter >= 0) out.quitAfter = quitAfter;
     if (!size.empty()) {
-        if (!parseSize(size, out.width, out.height)) {
-            std::fprintf(stderr, "snapline: --size: expected WxH in pixels such as 1080x1920, got \"%s\"\n",
-                         size.c_str());
-            return 2;
-        }
+        if (!parseSize(size, out.width, out.height))
+            return refuse("--size",
+                          "WxH in pixels such as 1080x1920, each from " + std::to_string(kMinScreenPixels) +
+                              " to " + std::to_string(kMaxScreenPixels),
+                          size);
         out.sizeGiven = true;
     }
     for (const std::string& s : shots) {
         ScreenshotRequest r;
-        if (!parseShot(s, r)) {
-            std::fprintf(stderr, "snapline: --screenshot: expected T:FILE such as 1.5:shot.png, got \"%s\"\n",
-                         s.c_str());
-            return 2;
-        }
+        if (!parseShot(s, r))
+            return refuse("--screenshot", "T:FILE such as 1.5:shot.png, T in " + secondsRange(), s);
         out.screenshots.push_back(r);
     }
     if (!std::filesystem::is_directory(out.contentDir)) {

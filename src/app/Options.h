@@ -9,6 +9,10 @@
 
 namespace snap {
 
+// Game times on the command line and in scripts go up to a day: far past any run, short enough
+// that a typo such as 1e308 still ends.
+inline constexpr double kMaxGameSeconds = 86400;
+
 struct ScreenshotRequest {
     double time = 0;  // game time
     std::filesystem::path file;
@@ -36,7 +40,8 @@ struct Options {
 };
 
 // Parses argv. Returns the exit code to stop with (0 after --help/--version, 2 for bad
-// arguments, with a one-line reason printed), or nothing to go on.
+// arguments, with a one-line reason printed), or nothing to go on. Numbers out of their range,
+// negative where a count or time is meant, or not finite are bad arguments.
 std::optional<int> parseOptions(int argc, char** argv, Options& out);
 
 }  // namespace snap

@@ -3,6 +3,10 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -18,10 +22,29 @@ bool writePng(const std::filesystem::path& file, int width, int height, const st
         return false;
     }
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
+    if (std::filesystem::is_directory(file, ec)) {
+        log::error("screenshot " + file.string() + ": cannot write the PNG file: a folder is in its place");
+        return false;
+    }
+    if (file.has_parent_path() && !std::filesystem::create_directories(file.parent_path(), ec) && ec) {
+        log::error("screenshot " + file.string() + ": cannot create its folder: " + ec.message());
+        return false;
+    }
+    // Encoded in memory first, so that a short write (a full disk) is noticed too.
+    std::string png;
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        log::error("screenshot " + file.string() + ": cannot encode the PNG file");
+        return false;
+    }
+    errno = 0;
+    std::ofstream out(file, std::ios::binary);
+    if (out) out.write(png.data(), static_cast<std::streamsize>(png.size())).flush();
+    if (!out) {
         log::error("screenshot " + file.string() +
-                   ": could not write the PNG file (folder missing or read-only?)");
+                   ": cannot write the PNG file: " + (errno ? std::strerror(errno) : "write failed"));
         return false;
     }
     return true;

@@ -187,9 +187,8 @@ void Engine::runSceneLoad() {
         auto tpl = content_->loadTemplate(scenePath(pending_->buildIndex));
         swapScene(makeScene(pending_->buildIndex), tpl.get());
         pending_.reset();
-    } catch (const DataError& e) {
-        // A broken scene file leaves the current scene running.
-        log::error(std::string("cannot load scene: ") + e.what());
+    } catch (const DataError&) {
+        // A broken scene file leaves the current scene running; the caller reports the error.
         if (pending_ && pending_->async) pending_->async->failed = true;
         pending_.reset();
         throw;

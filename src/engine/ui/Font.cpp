@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "engine/base/Log.h"
 
@@ -38,16 +39,29 @@ struct Font::State {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::load(const std::filesystem::path& file, FontSettings settings) {
+    std::string why;
+    std::shared_ptr<Font> f = tryLoad(file, settings, why);
+    if (!f) log::error("font " + file.string() + ": " + why);
+    return f;
+}
+
+std::shared_ptr<Font> Font::tryLoad(const std::filesystem::path& file, FontSettings settings,
+                                    std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        why = "is a folder, not a font file";
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        log::error("font " + file.string() + ": cannot open the file");
+        why = "cannot open the file";
         return nullptr;
     }
     auto state = std::make_unique<State>();
     state->data.assign(std::istreambuf_iterator<char>(in), {});
-    int offset = stbtt_GetFontOffsetForIndex(state->data.data(), 0);
-    if (state->data.size() < 12 || offset < 0 || !stbtt_InitFont(&state->info, state->data.data(), offset)) {
-        log::error("font " + file.string() + ": not a TrueType font");
+    int offset = state->data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(state->data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&state->info, state->data.data(), offset)) {
+        why = "not a TrueType font";
         return nullptr;
     }
     std::shared_ptr<Font> f(new Font());
@@ -130,31 +144,38 @@ void Font::setDefaultPath(std::filesystem::path file) {
     overridePath() = std::move(file);
 }
 
+namespace {
+
+std::shared_ptr<Font> firstInstalled() {
+    for (const char* c : kCandidates)
+        if (std::filesystem::exists(c))
+            if (std::shared_ptr<Font> f = Font::load(c)) return f;
+    log::error(std::string("no UI font found: install the Debian package ") + Font::kFontPackage +
+               " (or set SNAPLINE_FONT to a .ttf file); texts will not draw");
+    return nullptr;
+}
+
+// The font a chosen path asks for; a path that holds none gives way to the installed font.
+std::shared_ptr<Font> chosenOrInstalled(const std::filesystem::path& chosen, const std::string& label) {
+    std::string why;
+    if (std::shared_ptr<Font> f = Font::tryLoad(chosen, {}, why)) return f;
+    log::warning(label + chosen.string() + ": " + why + "; using the installed font instead");
+    return firstInstalled();
+}
+
+}  // namespace
+
 std::shared_ptr<Font> Font::defaultFont() {
+    // Looked up once per choice: a missing font is reported once, not at every text drawn.
     static std::shared_ptr<Font> cached;
-    static std::filesystem::path cachedFrom;
-    static bool reported = false;
+    static std::optional<std::filesystem::path> cachedFor;
     std::filesystem::path want = overridePath();
+    const char* label = "font ";
     if (want.empty())
-        if (const char* env = std::getenv("SNAPLINE_FONT"); env && *env) want = env;
-    if (want.empty())
-        for (const char* c : kCandidates)
-            if (std::filesystem::exists(c)) {
-                want = c;
-                break;
-            }
-    if (want.empty()) {
-        if (!reported)
-            log::error(std::string("no UI font found: install the Debian package ") + kFontPackage +
-                       " (or set SNAPLINE_FONT to a .ttf file); texts will not draw");
-        reported = true;
-        return nullptr;
-    }
-    if (cached && cachedFrom == want) return cached;
-    if (!cached && cachedFrom == want && reported) return nullptr;
-    cachedFrom = want;
-    cached = load(want);
-    reported = !cached;
+        if (const char* env = std::getenv("SNAPLINE_FONT"); env && *env) want = env, label = "SNAPLINE_FONT=";
+    if (cachedFor && *cachedFor == want) return cached;
+    cachedFor = want;
+    cached = want.empty() ? firstInstalled() : chosenOrInstalled(want, label);
     return cached;
 }
 

@@ -38,6 +38,9 @@ class Font {
     ~Font();
     // Null (with a message naming the file) when the file is missing or not a font.
     static std::shared_ptr<Font> load(const std::filesystem::path& file, FontSettings settings = {});
+    // The same, quiet: the reason it failed goes to `why` instead of the log.
+    static std::shared_ptr<Font> tryLoad(const std::filesystem::path& file, FontSettings settings,
+                                         std::string& why);
 
     // The glyph of a code point, '?' for ones the font lacks.
     const Glyph& glyph(char32_t codepoint);
@@ -54,7 +57,9 @@ class Font {
     const std::filesystem::path& file() const { return file_; }
 
     // The font the UI uses: a path set by setDefaultPath, else $SNAPLINE_FONT, else the first
-    // installed of the known rounded bold fonts. Null, with one message, when there is none.
+    // installed of the known rounded bold fonts. A chosen path that holds no font (missing, a
+    // folder, another kind of file) gives way to the installed font, with one warning naming it.
+    // Null, with one message, when there is none.
     static std::shared_ptr<Font> defaultFont();
     static void setDefaultPath(std::filesystem::path file);
     // The package that provides the preferred font (named in the missing-font message).

@@ -151,18 +151,30 @@ TEST(UiFont, MissingOrBrokenFontFileIsReportedByName) {
 
 namespace snap::test {
 
-TEST_F(UiTest, MissingFontIsReportedOnceAndTextsDrawNothing) {
-    std::vector<std::string> lines;
-    auto old = log::setSink([&](log::Level, std::string_view m) { lines.emplace_back(m); });
-    Font::setDefaultPath("/nonexistent/fonts/Gone-Bold.ttf");
-    UiText* t = element(canvas, "Caption", {}, {600, 200})->addComponent<UiText>();
-    t->text = "LEVEL 1";
-    image(canvas, "Icon", {}, {50, 50});
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ui.buildDrawList(engine, {1080, 1920}).vertices.size(), 4u);
-    Font::setDefaultPath("");
-    log::setSink(old);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("Gone-Bold.ttf"), std::string::npos);
+TEST_F(UiTest, AChosenFontPathThatHoldsNoFontFallsBackToTheInstalledOneWithOneWarning) {
+    if (!Font::defaultFont()) GTEST_SKIP() << "no UI font installed (" << Font::kFontPackage << ")";
+    TempDir dir;
+    std::ofstream(dir.path / "notes.ttf") << "not a font at all";
+    std::filesystem::create_directories(dir.path / "Folder.ttf");
+    const std::filesystem::path bad[] = {"/nonexistent/fonts/Gone-Bold.ttf", dir.path / "Folder.ttf",
+                                         dir.path / "notes.ttf"};
+    for (const std::filesystem::path& path : bad) {
+        // A text takes the default font when it is first laid out.
+        UiText* caption =
+            element(canvas, "Caption" + path.filename().string(), {}, {600, 200})->addComponent<UiText>();
+        caption->text = "LEVEL 1";
+        std::vector<std::pair<log::Level, std::string>> lines;
+        auto old = log::setSink([&](log::Level l, std::string_view m) { lines.emplace_back(l, m); });
+        Font::setDefaultPath(path);
+        for (int i = 0; i < 3; ++i) EXPECT_GT(ui.buildDrawList(engine, {1080, 1920}).vertices.size(), 4u);
+        ASSERT_TRUE(caption->font) << path;
+        EXPECT_NE(caption->font->file(), path) << "the caption draws with the installed font";
+        Font::setDefaultPath("");
+        log::setSink(old);
+        ASSERT_EQ(lines.size(), 1u) << path;
+        EXPECT_EQ(lines[0].first, log::Level::Warning);
+        EXPECT_NE(lines[0].second.find(path.string()), std::string::npos) << lines[0].second;
+    }
 }
 
 }  // namespace snap::test
