@@ -114,7 +114,9 @@ void MovingPlayer::shoulderProps(const Rigidbody& rb) const {
     PhysicsWorld* physics = PhysicsWorld::find();
     if (!figure || !physics) return;
     Bounds b = figure->bounds();
-    float bottom = b.min.y + settings.shoulderLift;
+    // From just above the feet: a knocked-out body lies lower than any prop stands.
+    float bottom = b.min.y + settings.shoulderFloorGap;
+    float propBottom = b.min.y + settings.shoulderLift;
     float front = b.max.z + settings.shoulderReach;
     float middle = b.center().x;
     Vec3 centre{middle, (bottom + b.max.y) * 0.5f, (b.center().z + front) * 0.5f};
@@ -125,9 +127,13 @@ void MovingPlayer::shoulderProps(const Rigidbody& rb) const {
         Rigidbody* prop = c->attachedRigidbody();
         if (!prop || prop == &rb || prop->isKinematic() || prop->mass() > settings.shoulderMaxMass) continue;
         // A standing enemy is met by the contact rules; a knocked-out one lying across the lane
-        // is shouldered aside like a prop, or the player would push against it for good.
-        if (EnemyCore::ofPart(c->gameObject()).enemy && c->gameObject().tag() == PlayerDamage::kStandingTag)
+        // is shouldered aside like a prop, or the player would push against it for good. A
+        // prop lying flat on the floor is left where it lies.
+        if (EnemyCore::ofPart(c->gameObject()).enemy) {
+            if (c->gameObject().tag() == PlayerDamage::kStandingTag) continue;
+        } else if (c->bounds().max.y < propBottom) {
             continue;
+        }
         float side = c->bounds().center().x >= middle ? 1.0f : -1.0f;
         Vec3 v = prop->velocity();
         if (v.x * side >= settings.shoulderSpeed) continue;

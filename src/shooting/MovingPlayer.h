@@ -38,13 +38,15 @@ struct MovingPlayerSettings {
     float haltReturn = 2;  // per second: how quickly a player driven past that line walks back
     // A walking player shoulders loose props out of its way: a dynamic body (a loose prop or a
     // part of a knocked-out enemy, never a standing one) up to shoulderMaxMass that reaches
-    // into the box just ahead of the player's figure (as wide as the figure, from shoulderLift above its feet, shoulderReach beyond its front) slides
-    // sideways, away from the player's line, at shoulderSpeed. A prop roped back into the lane
-    // or pinned between the player and a ragdoll would otherwise hold the player for good.
-    float shoulderReach = 0.25f;  // m
-    float shoulderLift = 0.3f;    // m: the floor and what lies flat on it stay out
-    float shoulderSpeed = 2.5f;   // m/s: about a metre aside on the floor's friction
-    float shoulderMaxMass = 5;    // kg: a crate, a barrel, a TNT, fragments
+    // into the box just ahead of the player's figure (as wide as the figure, from shoulderLift above its
+    // feet, shoulderReach beyond its front) slides sideways, away from the player's line, at shoulderSpeed. A
+    // prop roped back into the lane or pinned between the player and a ragdoll would otherwise hold the
+    // player for good.
+    float shoulderReach = 0.25f;     // m
+    float shoulderLift = 0.3f;       // m: props lying flat on the floor stay out
+    float shoulderFloorGap = 0.05f;  // m: where the box starts above the feet
+    float shoulderSpeed = 2.5f;      // m/s: about a metre aside on the floor's friction
+    float shoulderMaxMass = 5;       // kg: a crate, a barrel, a TNT, fragments
     // Camera bob: rest height, the swing added at full pace, its half period, and how the
     // swing grows with `_Speed`; where the camera sits behind the player and how it looks down.
     float restHeight = 1.6f;
