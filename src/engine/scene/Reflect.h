@@ -355,6 +355,9 @@ struct FieldTraits<std::shared_ptr<T>> {
     }
 };
 
+// A bound for range messages, in the shortest form that reads back as the same number.
+std::string formatBound(double v);
+
 // One field: compiles its JSON into a setter; dumps its current value.
 struct FieldInfo {
     // object: the Component* of a component, or the data asset itself.
@@ -397,6 +400,16 @@ class Fields {
         out_.back().range =
             FieldInfo::Range{static_cast<double>(lo), static_cast<double>(hi),
                              "expected a value from " + std::to_string(lo) + " to " + std::to_string(hi)};
+        return *this;
+    }
+
+    // A vector field whose every coordinate must lie in [lo, hi].
+    template <class V>
+    requires(std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3>) Fields& add(const char* name, V C::*member,
+                                                                             float lo, float hi) {
+        add(name, member);
+        out_.back().range = FieldInfo::Range{
+            lo, hi, "expected each coordinate from " + formatBound(lo) + " to " + formatBound(hi)};
         return *this;
     }
 
