@@ -8,6 +8,7 @@
 #include "app/ScriptedInput.h"
 #include "app/StatsOverlay.h"
 #include "bot/Autoplay.h"
+#include "core/PlayableContent.h"
 #include "core/PlayerSo.h"
 #include "core/UiActions.h"
 #include "engine/audio/Audio.h"
@@ -282,6 +283,7 @@ int runGame(const Options& options) {
             engine.content().loadAsset<PlayerSo>(kPlayerRecordPath)->_TutorialLevel = 3;
         }
         engine.loadSceneNow(0);
+        checkPlayableContent(engine);
         if (!options.headless && !platform.window) return 1;
         trackScreenSize(platform);
         if (options.headless)

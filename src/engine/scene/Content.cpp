@@ -410,6 +410,7 @@ std::shared_ptr<void> Content::loadAsset(const std::type_info& type, const Json&
             if (!f) inner.fail("unknown field \"" + k + "\" of " + info->name);
             f->compile(v, inner)(asset.get(), none);
         }
+        if (info->check) info->check(asset.get(), inner);
     }
     if (byPath && asset) {
         assets_[key] = asset;

@@ -71,8 +71,13 @@ class JsonChecker {
         const Level& top = stack_.back();
         return top.array ? std::to_string(top.next) : pointerPart(top.key);
     }
+    // A value was read: the next one sits at the next index, or under a key not yet read.
     void consumeSlot() {
-        if (!stack_.empty() && stack_.back().array) ++stack_.back().next;
+        if (stack_.empty()) return;
+        if (stack_.back().array)
+            ++stack_.back().next;
+        else
+            stack_.back().key.clear();
     }
     bool scalar() {
         consumeSlot();
@@ -97,7 +102,8 @@ class JsonChecker {
     std::string pathHere(bool withSlot) const {
         std::vector<std::string> parts;
         for (size_t i = 1; i < stack_.size(); ++i) parts.push_back(stack_[i].name);
-        if (withSlot && !stack_.empty() && !(slot().empty() && !stack_.back().array)) parts.push_back(slot());
+        if (withSlot && !stack_.empty() && (stack_.back().array || !stack_.back().key.empty()))
+            parts.push_back(slot());
         constexpr size_t kHead = 6, kTail = 2;
         std::string out;
         for (size_t i = 0; i < parts.size(); ++i) {

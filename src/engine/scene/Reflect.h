@@ -430,6 +430,9 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::function<std::unique_ptr<Component>()> makeComponent;  // components only
     std::function<std::shared_ptr<void>()> makeAsset;           // data assets only
+    // Data assets only, optional: refuses a record whose fields are each fine but that the game
+    // cannot use as a whole (T::check(const T&, LoadContext&), run once its fields are set).
+    std::function<void(const void* asset, LoadContext& ctx)> check;
     // A default-constructed instance that is never attached, for type checks at load time.
     std::function<const Component*()> prototype;  // components only
     const FieldInfo* field(const std::string& n) const {
@@ -475,6 +478,8 @@ struct AssetRegistrar {
         Fields<T> f(info.fields);
         T::reflect(f);
         info.makeAsset = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+        if constexpr (requires(const T& t, LoadContext& c) { T::check(t, c); })
+            info.check = [](const void* a, LoadContext& c) { T::check(*static_cast<const T*>(a), c); };
         TypeRegistry::instance().add(typeid(T), std::move(info));
     }
 };

@@ -173,7 +173,7 @@ TEST_F(ContentFixture, BrokenDataNamesTheFileTheJsonPathAndTheExpectation) {
          "/root/children/0/template", "no"},
         {R"({"root": {"name": "A", "components": [{"type": "TestPart", "_Steps": [1, "two"]}]}})",
          "/root/components/0/_Steps/1", "whole number"},
-        {R"({"root": {"name": "A")", "/", "valid JSON"},
+        {R"({"root": {"name": "A")", "/root", "valid JSON"},
     };
     for (const Case& c : cases) {
         write("templates/Broken.json", c.json);
