@@ -11,6 +11,7 @@
 #include "app/ScriptedInput.h"
 #include "app/StatsOverlay.h"
 #include "bot/Autoplay.h"
+#include "core/PlayableContent.h"
 #include "core/PlayerSo.h"
 #include "core/UiActions.h"
 #include "engine/audio/Audio.h"
@@ -26,6 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/JsonFile.h"
 #include "engine/scene/StateDump.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/UiSystem.h"
@@ -156,21 +158,21 @@ void addDumpSections(PrefStore& prefs) {
     });
 }
 
-// content/publisher.json, overridden by publisher.json in the data folder.
+// content/publisher.json, overridden by publisher.json in the data folder. The data folder's
+// file is outside the game's control: a bad one is reported and the content's settings kept.
 PublisherSettings publisherSettings(Engine& engine) {
     const char* name = "publisher.json";
     Json base = std::filesystem::exists(engine.content().root() / name) ? engine.content().readJson(name)
                                                                         : Json::object();
     std::filesystem::path local = engine.config().dataDir / name;
     if (!std::filesystem::exists(local)) return loadPublisherSettings(base, name, nullptr, "");
-    std::ifstream in(local);
-    Json overrides;
     try {
-        overrides = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        throw DataError(local.string(), "", std::string("expected valid JSON (") + e.what() + ")");
+        Json overrides = readJsonFile(local, local.string());
+        return loadPublisherSettings(base, name, &overrides, local.string());
+    } catch (const DataError& e) {
+        log::warning(std::string(e.what()) + "; ignored, the content's publisher settings apply");
+        return loadPublisherSettings(base, name, nullptr, "");
     }
-    return loadPublisherSettings(base, name, &overrides, local.string());
 }
 
 // The services of a run, in the order their frame hooks run: scripted input, input, UI,
@@ -330,6 +332,7 @@ int runGame(const Options& options) {
             engine.content().loadAsset<PlayerSo>(kPlayerRecordPath)->_TutorialLevel = 3;
         }
         engine.loadSceneNow(0);
+        checkPlayableContent(engine);
         if (!options.headless && !platform.window) return 1;
         trackScreenSize(platform);
         if (options.headless)

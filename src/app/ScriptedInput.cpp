@@ -1,33 +1,28 @@
 #include "app/ScriptedInput.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/WallClock.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 namespace snap {
+namespace {
+
+// A headless run plays every frame up to the last input: an hour of game time is already
+// minutes of wall time.
+constexpr int kMaxScriptTime = 3600;
+
+}  // namespace
 
 std::vector<ScriptStep> loadScript(const std::filesystem::path& file) {
-    LoadContext ctx{file.string(), "", nullptr, {}, {}};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) ctx.fail("expected a readable script file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json j;
-    try {
-        j = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        ctx.fail(std::string("expected valid JSON (") + e.what() + ")");
-    }
-    return parseScript(j, file.string());
+    return parseScript(readJsonFile(file, file.string()), file.string());
 }
 
 std::vector<ScriptStep> parseScript(const Json& json, const std::string& fileForMessages) {
@@ -37,8 +32,14 @@ std::vector<ScriptStep> parseScript(const Json& json, const std::string& fileFor
     for (size_t i = 0; i < json.size(); ++i) {
         LoadContext::Scope s(ctx, std::to_string(i));
         const Json& e = json[i];
-        if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0)
-            ctx.fail("expected an entry with a game time \"t\" of 0 or more seconds");
+        if (!e.is_object() || !e.contains("t") || !e["t"].is_number())
+            ctx.fail("expected an entry with a game time \"t\" from 0 to " + std::to_string(kMaxScriptTime) +
+                     " seconds");
+        if (!(e["t"].get<double>() >= 0 && e["t"].get<double>() <= kMaxScriptTime)) {
+            LoadContext::Scope st(ctx, "t");
+            ctx.fail("expected a game time from 0 to " + std::to_string(kMaxScriptTime) + " seconds, got " +
+                     e["t"].dump());
+        }
         ScriptStep step;
         step.time = e["t"].get<double>();
         int actions = 0;

@@ -4,4 +4,29 @@ namespace snap {
 
 SNAP_DATA_ASSET(Level_Arry)
 
+namespace {
+
+void checkEntries(const std::vector<TemplateRef>& list, LoadContext& ctx) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!list[i]) {
+            LoadContext::Scope si(ctx, std::to_string(i));
+            ctx.fail("expected the path of a course template, found null");
+        }
+}
+
+}  // namespace
+
+void Level_Arry::check(const Level_Arry& a, LoadContext& ctx) {
+    {
+        LoadContext::Scope s(ctx, "_Levels");
+        if (a._Levels.empty()) ctx.fail("expected at least one level, found none");
+        checkEntries(a._Levels, ctx);
+    }
+    LoadContext::Scope s(ctx, "_Tutorials");
+    if (a._Tutorials.size() < kTutorials)
+        ctx.fail("expected the " + std::to_string(kTutorials) +
+                 " tutorial courses a first launch plays, found " + std::to_string(a._Tutorials.size()));
+    checkEntries(a._Tutorials, ctx);
+}
+
 }  // namespace snap

@@ -35,6 +35,31 @@ void PlayerSo::reflect(Fields<PlayerSo>& f) {
         .add("_AllBallBauth", &PlayerSo::_AllBallBauth);
 }
 
+namespace {
+
+template <class T>
+void checkList(const std::vector<std::shared_ptr<T>>& list, const char* name, int need, const char* what,
+               LoadContext& ctx) {
+    LoadContext::Scope s(ctx, name);
+    if (list.size() != static_cast<size_t>(need))
+        ctx.fail("expected " + std::to_string(need) + " " + what + " (the save store keeps entries 0 to " +
+                 std::to_string(need - 1) + "), found " + std::to_string(list.size()));
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!list[i]) {
+            LoadContext::Scope si(ctx, std::to_string(i));
+            ctx.fail("expected an entry, found null");
+        }
+}
+
+}  // namespace
+
+void PlayerSo::check(const PlayerSo& p, LoadContext& ctx) {
+    checkList(p._Shop_SO, "_Shop_SO", kGuns, "guns", ctx);
+    checkList(p._BallWebSO, "_BallWebSO", kBalls, "balls", ctx);
+    checkList(p._RopeWebSO, "_RopeWebSO", kRopes, "ropes", ctx);
+    checkList(p._missions, "_missions", kMissions, "missions", ctx);
+}
+
 std::string PlayerSo::shapeProblem() const {
     auto count = [](const char* name, size_t have, int need) {
         return have == static_cast<size_t>(need) ? std::string()

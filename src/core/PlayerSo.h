@@ -42,6 +42,9 @@ struct PlayerSo {
     int _AllBallBauth = 0;
 
     static void reflect(Fields<PlayerSo>& f);
+    // At load: every list the save store addresses is whole, so saved progress always has a
+    // place to go back to (a short list would hide it and stop the game saving).
+    static void check(const PlayerSo& p, LoadContext& ctx);
     // Empty when the record has the shape saving relies on; otherwise what is wrong.
     std::string shapeProblem() const;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <sstream>
 
 #include "support/EngineFixture.h"
 #include "support/RunGame.h"
@@ -98,6 +100,152 @@ TEST(HeadlessRun, BadArgumentsAndBrokenFilesExitWithTwoAndSayWhy) {
         GameRun run = runGame(c.args, dir.path);
         EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.args << "\n" << run.output;
+    }
+}
+
+// Content of its own for one run: a copy of content/ with one file changed.
+struct ContentCopy {
+    std::filesystem::path root;
+    explicit ContentCopy(const std::filesystem::path& dir) : root(dir / "content") {
+        std::filesystem::remove_all(root);
+        std::filesystem::copy(SNAPLINE_CONTENT_DIR, root, std::filesystem::copy_options::recursive);
+    }
+    std::string read(const std::string& rel) const {
+        std::stringstream ss;
+        ss << std::ifstream(root / rel).rdbuf();
+        return ss.str();
+    }
+    void write(const std::string& rel, const std::string& text) const { std::ofstream(root / rel) << text; }
+    // Replaces the first `from` in a file by `to`.
+    void edit(const std::string& rel, const std::string& from, const std::string& to) const {
+        std::string text = read(rel);
+        ASSERT_NE(text.find(from), std::string::npos) << rel << " has no " << from;
+        write(rel, text.replace(text.find(from), from.size(), to));
+    }
+    void editJson(const std::string& rel, const std::function<void(nlohmann::json&)>& change) const {
+        nlohmann::json j = nlohmann::json::parse(read(rel));
+        change(j);
+        write(rel, j.dump(1));
+    }
+};
+
+std::string deepArray(int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
+
+TEST(HeadlessRun, BadJsonStopsTheGameOnlyWhenTheGameShipsIt) {
+    struct Case {
+        const char* what;
+        std::function<void(const ContentCopy& content, const std::filesystem::path& dir)> arrange;
+        const char* args;
+        int exitCode;
+        const char* mentions;
+    };
+    using Path = const std::filesystem::path&;
+    const Case cases[] = {
+        {"designer data: 1e400",
+         [](const ContentCopy& c, Path) {
+             c.edit("data/PlayerSo.json", "\"_Money\": 0", "\"_Money\": 1e400");
+         },
+         "", 2, "data/PlayerSo.json: /_Money: expected a number a double can hold"},
+        {"designer data: a folder",
+         [](const ContentCopy& c, Path) {
+             std::filesystem::remove(c.root / "data/Level_Arry.json");
+             std::filesystem::create_directories(c.root / "data/Level_Arry.json");
+         },
+         "", 2, "data/Level_Arry.json: /: expected a file"},
+        {"designer data: deep nesting",
+         [](const ContentCopy& c, Path) { c.write("levels/Tutorial0.json", deepArray(100000)); }, "", 2,
+         "levels/Tutorial0.json: /0/0/0/0/0/0/..."},
+        {"designer data: bad UTF-8",
+         [](const ContentCopy& c, Path) { c.edit("scenes/Loader.json", "\"SaveLoad\"", "\"Save\xffLoad\""); },
+         "", 2, "scenes/Loader.json: /objects/1/name: expected text in valid UTF-8"},
+        {"script: 1e400",
+         [](const ContentCopy&, Path d) { std::ofstream(d / "s.json") << R"([{"t": 1e400, "key": "W"}])"; },
+         "--script s.json", 2, "s.json: /0/t: expected a number a double can hold"},
+        {"script: a time that never comes",
+         [](const ContentCopy&, Path d) { std::ofstream(d / "s.json") << R"([{"t": 1e308, "key": "W"}])"; },
+         "--script s.json", 2, "s.json: /0/t: expected a game time from 0 to 3600"},
+        {"script: a folder",
+         [](const ContentCopy&, Path d) { std::filesystem::create_directories(d / "s.json"); },
+         "--script s.json", 2, "s.json: /: expected a file"},
+        {"script: deep nesting",
+         [](const ContentCopy&, Path d) { std::ofstream(d / "s.json") << deepArray(100000); },
+         "--script s.json", 2, "s.json: /0/0/0"},
+        {"script: bad UTF-8",
+         [](const ContentCopy&, Path d) { std::ofstream(d / "s.json") << "[{\"t\": 1, \"key\": \"\xc3\"}]"; },
+         "--script s.json", 2, "s.json: /0/key: expected text in valid UTF-8"},
+        {"player's publisher.json: a folder",
+         [](const ContentCopy&, Path d) { std::filesystem::create_directories(d / "data/publisher.json"); },
+         "", 0, "data/publisher.json: /: expected a file"},
+        {"player's publisher.json: 1e400",
+         [](const ContentCopy&, Path d) {
+             std::ofstream(d / "data/publisher.json") << R"({"BannerHeight": 1e400})";
+         },
+         "", 0, "data/publisher.json: /BannerHeight: expected a number a double can hold"},
+        {"remote_config.json: deep nesting",
+         [](const ContentCopy&, Path d) {
+             std::ofstream(d / "data/remote_config.json") << "{\"a\": " + deepArray(100000) + "}";
+         },
+         "", 0, "data/remote_config.json: /a/0/0"},
+        {"remote_config.json: bad UTF-8",
+         [](const ContentCopy&, Path d) { std::ofstream(d / "data/remote_config.json") << "{\"k\xfe\": 1}"; },
+         "", 0, "data/remote_config.json: /: expected text in valid UTF-8"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ContentCopy content(dir.path);
+        std::filesystem::create_directories(dir.path / "data");
+        c.arrange(content, dir.path);
+        GameRun run = runGame(
+            std::string("--headless --content content --data-dir data --quit-after 1 ") + c.args, dir.path);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.what << "\n" << run.output;
+        if (c.exitCode == 0) {
+            EXPECT_NE(run.output.find("ignored"), std::string::npos) << c.what << ": reported as ignored\n"
+                                                                     << run.output;
+        }
+    }
+}
+
+TEST(HeadlessRun, AContentSetTheGameCannotPlayIsRefusedBeforeTheFirstFrame) {
+    struct Case {
+        std::function<void(const ContentCopy&)> arrange;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {[](const ContentCopy& c) {
+             c.editJson("data/Level_Arry.json",
+                        [](nlohmann::json& j) { j["_Levels"] = nlohmann::json::array(); });
+         },
+         "data/Level_Arry.json: /_Levels: expected at least one level"},
+        {[](const ContentCopy& c) {
+             c.editJson("data/Level_Arry.json",
+                        [](nlohmann::json& j) { j["_Tutorials"] = nlohmann::json::array(); });
+         },
+         "data/Level_Arry.json: /_Tutorials: expected the 3 tutorial courses"},
+        {[](const ContentCopy& c) { c.write("scenes.json", R"({"scenes": ["scenes/Loader.json"]})"); },
+         "scenes.json: /scenes: expected the loader (0) and the game scene (1), found 1"},
+        {[](const ContentCopy& c) {
+             c.editJson("data/PlayerSo.json", [](nlohmann::json& j) {
+                 j["_Shop_SO"].erase(j["_Shop_SO"].begin() + 5, j["_Shop_SO"].end());
+             });
+         },
+         "data/PlayerSo.json: /_Shop_SO: expected 18 guns"},
+        {[](const ContentCopy& c) {
+             c.editJson("data/PlayerSo.json", [](nlohmann::json& j) { j["_missions"][1] = nullptr; });
+         },
+         "data/PlayerSo.json: /_missions/1: expected an entry"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ContentCopy content(dir.path);
+        c.arrange(content);
+        GameRun run = runGame(
+            "--headless --content content --data-dir data --quit-after 3 --dump-state s.json", dir.path);
+        EXPECT_EQ(run.exitCode, 2) << c.mentions << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "s.json")) << "no frame ran: " << c.mentions;
     }
 }
 

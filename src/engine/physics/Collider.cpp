@@ -188,7 +188,7 @@ ColliderShape BoxCollider::shape() const {
 }
 void BoxCollider::reflect(Fields<BoxCollider>& f) {
     reflectCommon(f);
-    f.add("size", &BoxCollider::size_);
+    f.add("size", &BoxCollider::size_, 1e-3f, 1e4f);
 }
 
 void SphereCollider::setRadius(float r) {
@@ -203,7 +203,7 @@ ColliderShape SphereCollider::shape() const {
 }
 void SphereCollider::reflect(Fields<SphereCollider>& f) {
     reflectCommon(f);
-    f.add("radius", &SphereCollider::radius_, 0.0f, 1e4f);
+    f.add("radius", &SphereCollider::radius_, 1e-3f, 1e4f);
 }
 
 void CapsuleCollider::setRadius(float r) {
@@ -228,7 +228,7 @@ ColliderShape CapsuleCollider::shape() const {
 }
 void CapsuleCollider::reflect(Fields<CapsuleCollider>& f) {
     reflectCommon(f);
-    f.add("radius", &CapsuleCollider::radius_, 0.0f, 1e4f);
+    f.add("radius", &CapsuleCollider::radius_, 1e-3f, 1e4f);
     f.add("height", &CapsuleCollider::height_, 0.0f, 1e4f);
     f.add("direction", &CapsuleCollider::direction_, 0, 2);
 }

@@ -52,7 +52,7 @@ LayerTable LayerTable::fromJson(const Json& j, const std::string& file) {
             throw DataError(file, "/layers", "expected an object of layer names to numbers 0-31");
         for (auto& n : t.names_) n.clear();
         for (auto& [name, index] : layers.items()) {
-            if (!index.is_number_integer() || index.get<int>() < 0 || index.get<int>() >= kLayerCount)
+            if (!index.is_number_integer() || index.get<int64_t>() < 0 || index.get<int64_t>() >= kLayerCount)
                 throw DataError(file, "/layers/" + name,
                                 "expected a layer number from 0 to 31, got " + index.dump());
             auto& slot = t.names_[static_cast<size_t>(index.get<int>())];
@@ -120,7 +120,7 @@ JointDrive FieldTraits<JointDrive>::parse(const Json& j, LoadContext& c) {
         if (!target) c.fail("expected positionSpring, positionDamper or maximumForce");
         if (!value.is_number() || value.get<double>() < 0)
             c.fail("expected a number of 0 or more, got " + value.dump());
-        *target = value.get<float>();
+        *target = FieldTraits<float>::parse(value, c);
     }
     return d;
 }

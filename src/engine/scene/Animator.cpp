@@ -168,8 +168,13 @@ void checkKeys(const Json& j, std::initializer_list<const char*> known, const ch
 AnimationKey parseKey(const Json& j, LoadContext& ctx) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number())
         ctx.fail("expected a key [time, [x, y, z]], got " + j.dump());
+    float time;
+    {
+        LoadContext::Scope s(ctx, "0");
+        time = FieldTraits<float>::parse(j[0], ctx);
+    }
     LoadContext::Scope s(ctx, "1");
-    return {j[0].get<float>(), FieldTraits<Vec3>::parse(j[1], ctx)};
+    return {time, FieldTraits<Vec3>::parse(j[1], ctx)};
 }
 
 AnimationTrack parseTrack(const Json& j, float length, LoadContext& ctx) {

@@ -1,12 +1,13 @@
 #include "engine/scene/Content.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonFile.h"
 #include "engine/scene/Scene.h"
 
 namespace snap {
@@ -26,6 +27,14 @@ void checkRelative(const std::string& path, const LoadContext& ctx) {
         p.is_absolute() || std::any_of(p.begin(), p.end(), [](auto& part) { return part == ".."; });
     if (path.empty() || escapes) ctx.fail("expected a path inside the content folder, got \"" + path + "\"");
 }
+
+// Deeper trees would only come from broken or hostile data, and every walk over objects
+// (compiling, activation, transforms) recurses through them.
+constexpr int kMaxObjectDepth = 64;
+// Template files instancing template files (or naming them in fields), outermost included.
+constexpr size_t kMaxTemplateNesting = 16;
+// Coordinates in metres; far beyond any course, still well inside what physics can step.
+constexpr float kMaxCoordinate = 1e5f;
 
 const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
                                    "scale", "components", "children", "template", "overrides", "comment"};
@@ -104,9 +113,21 @@ class TemplateCompiler {
         return index;
     }
 
+    int depthOf(int node) const {
+        int depth = 0;
+        for (; node >= 0; node = tpl_->nodes_[static_cast<size_t>(node)].parent) ++depth;
+        return depth;
+    }
+
+    void failTooDeep() const {
+        ctx_.fail("expected objects nested at most " + std::to_string(kMaxObjectDepth) +
+                  " deep, counting the objects of template instances");
+    }
+
     int addPlainNode(const Json& j, int parent) {
         if (j.contains("overrides"))
             ctx_.fail("\"overrides\" belongs to template instances (objects with \"template\")");
+        if (depthOf(parent) + 1 > kMaxObjectDepth) failTooDeep();
         TemplateNode n;
         n.parent = parent;
         int index = static_cast<int>(tpl_->nodes_.size());
@@ -141,6 +162,13 @@ class TemplateCompiler {
         if (inner->roots().size() != 1)
             ctx_.fail("expected a template file with one \"root\", \"" + path + "\" is a scene");
         int base = static_cast<int>(tpl_->nodes_.size());
+        const int outerDepth = depthOf(parent);
+        std::vector<int> innerDepth(inner->nodes().size(), 0);
+        for (size_t i = 0; i < innerDepth.size(); ++i) {
+            int p = inner->nodes()[i].parent;
+            innerDepth[i] = (p < 0 ? outerDepth : innerDepth[static_cast<size_t>(p)]) + 1;
+            if (innerDepth[i] > kMaxObjectDepth) failTooDeep();
+        }
         for (const TemplateNode& src : inner->nodes()) {
             TemplateNode n = src;
             n.parent = src.parent < 0 ? parent : src.parent + base;
@@ -170,6 +198,14 @@ class TemplateCompiler {
         read("tag", n.tag);
         read("active", n.active);
         read("position", n.position);
+        const float coordinates[3] = {n.position.x, n.position.y, n.position.z};
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(coordinates[i]) > kMaxCoordinate) {
+                LoadContext::Scope s(ctx_, "position");
+                LoadContext::Scope si(ctx_, std::to_string(i));
+                ctx_.fail("expected a coordinate from -" + formatBound(kMaxCoordinate) + " to " +
+                          formatBound(kMaxCoordinate) + " metres, got " + j["position"][i].dump());
+            }
         read("rotation", n.rotation);
         read("scale", n.scale);
         if (j.contains("layer")) {
@@ -288,15 +324,7 @@ Content* Content::current() {
 Json Content::readJson(const std::string& relativePath) const {
     LoadContext ctx{relativePath, "", nullptr, {}, {}};
     checkRelative(relativePath, ctx);
-    std::ifstream in(root_ / relativePath, std::ios::binary);
-    if (!in) ctx.fail("expected a readable file at " + (root_ / relativePath).string());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        ctx.fail("expected valid JSON (" + std::string(e.what()) + ")");
-    }
+    return readJsonFile(root_ / relativePath, relativePath);
 }
 
 std::shared_ptr<const Template> Content::loadTemplate(const std::string& relativePath) {
@@ -310,6 +338,10 @@ std::shared_ptr<const Template> Content::loadTemplateFrom(const std::string& rel
     if (auto it = templates_.find(relativePath); it != templates_.end()) return it->second;
     if (std::find(loadingStack_.begin(), loadingStack_.end(), relativePath) != loadingStack_.end())
         from.fail("expected no template to include itself, but \"" + relativePath + "\" does");
+    if (loadingStack_.size() >= kMaxTemplateNesting)
+        from.fail("expected templates nested at most " + std::to_string(kMaxTemplateNesting) +
+                  " files deep, but \"" + relativePath + "\" would be deeper (from \"" +
+                  loadingStack_.front() + "\")");
     if (!std::filesystem::exists(root_ / relativePath))
         from.fail("expected a template file \"" + relativePath +
                   "\" in the content folder, but there is none");
@@ -378,6 +410,7 @@ std::shared_ptr<void> Content::loadAsset(const std::type_info& type, const Json&
             if (!f) inner.fail("unknown field \"" + k + "\" of " + info->name);
             f->compile(v, inner)(asset.get(), none);
         }
+        if (info->check) info->check(asset.get(), inner);
     }
     if (byPath && asset) {
         assets_[key] = asset;

@@ -1,6 +1,9 @@
 #include "engine/scene/Reflect.h"
 
 #include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Content.h"
@@ -38,19 +41,23 @@ Json objectPathJson(const GameObject* o) {
 void parseNumbers(const Json& j, LoadContext& c, float* out, size_t n, const char* what) {
     if (!j.is_array() || j.size() != n) c.fail(std::string("expected ") + what + ", got " + jsonTypeName(j));
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) {
-            LoadContext::Scope s(c, std::to_string(i));
-            c.fail("expected a number, got " + jsonTypeName(j[i]));
-        }
-        out[i] = j[i].get<float>();
+        LoadContext::Scope s(c, std::to_string(i));
+        out[i] = FieldTraits<float>::parse(j[i], c);
     }
 }
 
 int FieldTraits<int>::parse(const Json& j, LoadContext& c) {
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))
-        return static_cast<int>(j.get<double>());
-    c.fail("expected a whole number, got " + jsonTypeName(j));
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (!j.is_number()) c.fail("expected a whole number, got " + jsonTypeName(j));
+    // Integers past 64 bits arrive as doubles; either way the value must fit an int exactly.
+    double v = j.is_number_unsigned()  ? static_cast<double>(j.get<uint64_t>())
+               : j.is_number_integer() ? static_cast<double>(j.get<int64_t>())
+                                       : j.get<double>();
+    if (v != std::floor(v)) c.fail("expected a whole number, got " + jsonTypeName(j));
+    if (v < lo || v > hi)
+        c.fail("expected a whole number from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+               std::to_string(std::numeric_limits<int>::max()) + ", got " + j.dump());
+    return j.is_number_float() ? static_cast<int>(v) : static_cast<int>(j.get<int64_t>());
 }
 Json FieldTraits<int>::dump(int v) {
     return v;
@@ -60,8 +67,11 @@ const FieldKind& FieldTraits<int>::kind() {
 }
 
 float FieldTraits<float>::parse(const Json& j, LoadContext& c) {
-    if (j.is_number()) return j.get<float>();
-    c.fail("expected a number, got " + jsonTypeName(j));
+    if (!j.is_number()) c.fail("expected a number, got " + jsonTypeName(j));
+    double v = j.get<double>();
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+        c.fail("expected a number a float can hold (at most 3.4e38 either way), got " + j.dump());
+    return static_cast<float>(v);
 }
 Json FieldTraits<float>::dump(float v) {
     return v;
@@ -311,9 +321,24 @@ Json dumpAsset(const std::type_info& type, const void* asset) {
     return out;
 }
 
+std::string formatBound(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
 FieldInfo::Setter FieldInfo::compile(const Json& j, LoadContext& ctx) const {
-    if (range && j.is_number() && (j.get<double>() < range->lo || j.get<double>() > range->hi))
-        ctx.fail(range->expected + ", got " + j.dump());
+    auto outside = [this](const Json& v) {
+        return v.is_number() && !(v.get<double>() >= range->lo && v.get<double>() <= range->hi);
+    };
+    if (range && outside(j)) ctx.fail(range->expected + ", got " + j.dump());
+    // Vectors: each coordinate against the same bounds.
+    if (range && j.is_array())
+        for (size_t i = 0; i < j.size(); ++i)
+            if (outside(j[i])) {
+                LoadContext::Scope s(ctx, std::to_string(i));
+                ctx.fail(range->expected + ", got " + j[i].dump());
+            }
     // Shared, so that copying a compiled template copies no parsed values.
     auto set = std::make_shared<const FieldKind::Setter>(kind->compile(j, ctx));
     return [locate = member, set](void* object, const InstantiateContext& ic) { (*set)(locate(object), ic); };

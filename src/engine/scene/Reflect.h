@@ -355,6 +355,9 @@ struct FieldTraits<std::shared_ptr<T>> {
     }
 };
 
+// A bound for range messages, in the shortest form that reads back as the same number.
+std::string formatBound(double v);
+
 // One field: compiles its JSON into a setter; dumps its current value.
 struct FieldInfo {
     // object: the Component* of a component, or the data asset itself.
@@ -400,6 +403,16 @@ class Fields {
         return *this;
     }
 
+    // A vector field whose every coordinate must lie in [lo, hi].
+    template <class V>
+    requires(std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3>) Fields& add(const char* name, V C::*member,
+                                                                             float lo, float hi) {
+        add(name, member);
+        out_.back().range = FieldInfo::Range{
+            lo, hi, "expected each coordinate from " + formatBound(lo) + " to " + formatBound(hi)};
+        return *this;
+    }
+
   private:
     // Components travel as Component*, data assets as their own type, through void*.
     static C* self(void* o) {
@@ -417,6 +430,9 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::function<std::unique_ptr<Component>()> makeComponent;  // components only
     std::function<std::shared_ptr<void>()> makeAsset;           // data assets only
+    // Data assets only, optional: refuses a record whose fields are each fine but that the game
+    // cannot use as a whole (T::check(const T&, LoadContext&), run once its fields are set).
+    std::function<void(const void* asset, LoadContext& ctx)> check;
     // A default-constructed instance that is never attached, for type checks at load time.
     std::function<const Component*()> prototype;  // components only
     const FieldInfo* field(const std::string& n) const {
@@ -462,6 +478,8 @@ struct AssetRegistrar {
         Fields<T> f(info.fields);
         T::reflect(f);
         info.makeAsset = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+        if constexpr (requires(const T& t, LoadContext& c) { T::check(t, c); })
+            info.check = [](const void* a, LoadContext& c) { T::check(*static_cast<const T*>(a), c); };
         TypeRegistry::instance().add(typeid(T), std::move(info));
     }
 };

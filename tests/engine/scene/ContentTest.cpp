@@ -173,7 +173,7 @@ TEST_F(ContentFixture, BrokenDataNamesTheFileTheJsonPathAndTheExpectation) {
          "/root/children/0/template", "no"},
         {R"({"root": {"name": "A", "components": [{"type": "TestPart", "_Steps": [1, "two"]}]}})",
          "/root/components/0/_Steps/1", "whole number"},
-        {R"({"root": {"name": "A")", "/", "valid JSON"},
+        {R"({"root": {"name": "A")", "/root", "valid JSON"},
     };
     for (const Case& c : cases) {
         write("templates/Broken.json", c.json);
@@ -184,6 +184,58 @@ TEST_F(ContentFixture, BrokenDataNamesTheFileTheJsonPathAndTheExpectation) {
         } catch (const DataError& e) {
             EXPECT_EQ(e.file(), "templates/Broken.json");
             EXPECT_EQ(e.jsonPath().empty() ? "/" : e.jsonPath(), c.path) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Children nested `depth` deep below a root named A.
+std::string deepChildren(int depth) {
+    std::string s = R"({"root": {"name": "A")";
+    for (int i = 0; i < depth; ++i) s += R"(, "children": [{"name": "C")";
+    for (int i = 0; i < depth; ++i) s += "}]";
+    return s + "}}";
+}
+
+TEST_F(ContentFixture, ValuesOutsideTheirFieldsRangeAreRefused) {
+    struct Case {
+        std::string json;
+        std::string path;
+        const char* expected;
+    };
+    std::string tooDeep = "/root";  // the 65th object down
+    for (int i = 0; i < 64; ++i) tooDeep += "/children/0";
+    auto part = [](const std::string& fields) {
+        return R"({"root": {"name": "A", "components": [{"type": "TestPart", )" + fields + "}]}}";
+    };
+    auto collider = [](const std::string& type, const std::string& fields) {
+        return R"({"root": {"name": "A", "components": [{"type": ")" + type + R"(", )" + fields + "}]}}";
+    };
+    const Case cases[] = {
+        {R"({"root": {"name": "A", "position": [0, 1e308, 0]}})", "/root/position/1", "a float can hold"},
+        {R"({"root": {"name": "A", "position": [0, 0, -2e5]}})", "/root/position/2",
+         "from -100000 to 100000"},
+        {R"({"root": {"name": "A", "scale": [1, 1e39, 1]}})", "/root/scale/1", "a float can hold"},
+        {part(R"("_Steps": [1, 4294967296])"), "/root/components/0/_Steps/1",
+         "whole number from -2147483648"},
+        {part(R"("_Steps": [-3e9])"), "/root/components/0/_Steps/0", "whole number from"},
+        {part(R"("_Speed": -1e300)"), "/root/components/0/_Speed", "a float can hold"},
+        {part(R"("_Offset": [0, 0, 1e100])"), "/root/components/0/_Offset/2", "a float can hold"},
+        {collider("BoxCollider", R"("size": [1, 0, 1])"), "/root/components/0/size/1", "from 0.001 to 10000"},
+        {collider("BoxCollider", R"("size": [-1, 1, 1])"), "/root/components/0/size/0", "from 0.001"},
+        {collider("SphereCollider", R"("radius": 0)"), "/root/components/0/radius", "from 0.001"},
+        {collider("CapsuleCollider", R"("radius": -0.5)"), "/root/components/0/radius", "from 0.001"},
+        {deepChildren(70), tooDeep, "nested at most 64 deep"},
+    };
+    for (const Case& c : cases) {
+        write("templates/Broken.json", c.json);
+        content().clearCache();
+        try {
+            content().loadTemplate("templates/Broken.json");
+            ADD_FAILURE() << "loaded: " << c.json;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.file(), "templates/Broken.json");
+            EXPECT_EQ(e.jsonPath(), c.path) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
         }
     }
@@ -258,6 +310,41 @@ TEST_F(ContentFixture, ATemplateThatIncludesItselfIsRejected) {
           R"({"root": {"name": "A", "children": [{"template": "templates/Loop.json"}]}})");
     EXPECT_THROW(content().loadTemplate("templates/Loop.json"), DataError);
     EXPECT_THROW(content().loadTemplate("../outside.json"), DataError);
+}
+
+TEST_F(ContentFixture, TemplatesNestedPastTheBoundAreRefusedWithoutExhaustingTheStack) {
+    // A chain of files, each instancing the next: refused at its 17th file, however long it is.
+    for (int i = 0; i < 40; ++i)
+        write("templates/T" + std::to_string(i) + ".json",
+              R"({"root": {"name": "N", "children": [{"template": "templates/T)" + std::to_string(i + 1) +
+                  R"(.json"}]}})");
+    write("templates/T40.json", R"({"root": {"name": "End"}})");
+    try {
+        content().loadTemplate("templates/T0.json");
+        ADD_FAILURE() << "a 41-file chain loaded";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("at most 16 files deep"), std::string::npos) << e.what();
+        EXPECT_EQ(e.jsonPath(), "/root/children/0/template") << e.what();
+    }
+    EXPECT_NO_THROW(content().loadTemplate("templates/T30.json")) << "ten files deep is fine";
+
+    // Each file within the bound, but an instance placed deep makes the whole tree too deep.
+    write("templates/Deep40.json", deepChildren(39));
+    write("templates/Outer.json", R"({"root": {"name": "O", "children": [{"name": "P", "children": [
+        {"template": "templates/Deep40.json"}]}]}})");
+    EXPECT_NO_THROW(content().loadTemplate("templates/Deep40.json"));
+    write("templates/Deeper.json", R"({"root": {"name": "A", "children": [
+        {"template": "templates/Outer.json"}, {"template": "templates/Deep40.json"}]}})");
+    EXPECT_NO_THROW(content().loadTemplate("templates/Deeper.json")) << "43 deep at most";
+    std::string wrap = R"({"template": "templates/Deeper.json"})";
+    for (int i = 0; i < 22; ++i) wrap = R"({"name": "W", "children": [)" + wrap + "]}";
+    write("templates/TooDeep.json", R"({"root": )" + wrap + "}");
+    try {
+        content().loadTemplate("templates/TooDeep.json");
+        ADD_FAILURE() << "a 66-deep tree loaded";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("nested at most 64 deep"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(ContentFixture, AsyncSceneLoadAdvancesOverSeveralFrames) {
