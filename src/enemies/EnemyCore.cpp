@@ -89,7 +89,10 @@ Routine EnemyCore::runAtTarget(bool detours) {
             float gap = Vec3{to.x, 0, to.z}.length();
             if (bestGap < 0) bestGap = gap;
             if (Engine::current().clock().time() >= checkAt) {
-                detour = detours && gap > EnemyTuning::kStandSlack && bestGap - gap < EnemyTuning::kStuckGain;
+                Vec3 fromTarget = at - target->transform().position();
+                bool byTheTarget = Vec3{fromTarget.x, 0, fromTarget.z}.length() < EnemyTuning::kDetourNear;
+                detour = detours && !byTheTarget && gap > EnemyTuning::kStandSlack &&
+                         bestGap - gap < EnemyTuning::kStuckGain;
                 bestGap = gap;
                 checkAt = Engine::current().clock().time() + EnemyTuning::kStuckTime;
             }

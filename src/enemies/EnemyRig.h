@@ -49,6 +49,8 @@ struct EnemyTuning {
     static constexpr float kStuckTime = 1;
     static constexpr float kStuckGain = 0.2f;
     static constexpr float kDetourShare = 1.5f;
+    // What holds a figure within this (m) of the player is the player: no detour around it.
+    static constexpr float kDetourNear = 2.5f;
     static constexpr float kGatherWait = 0.2f;  // first-frame wait before the balance loop
     static constexpr float kBalanceStartWait = 1;
     static constexpr float kBalanceInterval = 0.1f;
