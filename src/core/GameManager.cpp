@@ -4,6 +4,7 @@
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
 #include "enemies/MultyKill_SC.h"
+#include "engine/base/Math.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
@@ -212,7 +213,7 @@ Routine GameManager::ButtonRestart() {
 void GameManager::CoinRefresh(int Count) {
     // A lost level pays nothing more: dollars still on their way when it failed land unpaid.
     if (!_PlayerSO || Fail) return;
-    _PlayerSO->_Money += Count;
+    _PlayerSO->_Money = saturatedAdd(_PlayerSO->_Money, Count);
     if (_CoinText) _CoinText->text = std::to_string(_PlayerSO->_Money);
     if (UiImage* icon = _CoinIcon.get()) {
         Transform& t = icon->transform();

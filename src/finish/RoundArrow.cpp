@@ -6,6 +6,7 @@
 #include "core/Level_progress.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
@@ -147,7 +148,7 @@ void RoundArrow::hidePlayScreen() {
     if (Level_progress* bar = Level_progress::instance.get())
         for (Ref<UiText>* caption : {&bar->_LevelName, &bar->_LevelBonusName, &bar->_LevelBossName})
             scaleTo(*caption, 0, S::kCaptionHideTime, Ease::Linear);
-    if (PlayerSo* p = player()) p->_MissLevel += 1;
+    if (PlayerSo* p = player()) p->_MissLevel = saturatedAdd(p->_MissLevel, 1);
     if (!g) return;
     if (g->_CanvasBonusChest) g->_CanvasBonusChest->setEnabled(true);
     g->_FinishWas = true;
@@ -158,8 +159,8 @@ void RoundArrow::hidePlayScreen() {
 void RoundArrow::advanceLevel() {
     PlayerSo* p = player();
     if (!p) return;
-    p->_LevelProgress += 1;
-    p->_Level += 1;
+    p->_LevelProgress = saturatedAdd(p->_LevelProgress, 1);
+    p->_Level = saturatedAdd(p->_Level, 1);
     int templates = _LevelArry ? static_cast<int>(_LevelArry->_Levels.size()) : 0;
     if (templates > 0) p->_Level = nextLevel(p->_Level, templates);
 }
@@ -297,7 +298,7 @@ void RoundArrow::ActivGeneral(bool GO) {
     Range = arrowAngle();
     ChechCount();
     Money *= Multipl;
-    if (PlayerSo* p = player()) p->_Money += Money;
+    if (PlayerSo* p = player()) p->_Money = saturatedAdd(p->_Money, Money);
     // Nothing is left to decline.
     scaleTo(_NoThanks, 0, S::kNoThanksHideTime, Ease::InCubic);
     if (!BonusHave) {
