@@ -132,7 +132,8 @@ void RoundArrow::FinishStart() {
     GameManager* g = gm();
     if (g) {
         int bonus = FinishSC::instance ? FinishSC::instance->_BonysInt : 1;
-        g->_FinishScoreInt += g->_IntHeadShot * bonus * 2;
+        g->_FinishScoreInt =
+            saturatedAdd(g->_FinishScoreInt, saturatedMul(g->_IntHeadShot, saturatedMul(bonus, 2)));
         Money = g->_FinishScoreInt;
     }
     advanceLevel();
@@ -297,7 +298,7 @@ void RoundArrow::ActivGeneral(bool GO) {
     StopButton();
     Range = arrowAngle();
     ChechCount();
-    Money *= Multipl;
+    Money = saturatedMul(Money, Multipl);
     if (PlayerSo* p = player()) p->_Money = saturatedAdd(p->_Money, Money);
     // Nothing is left to decline.
     scaleTo(_NoThanks, 0, S::kNoThanksHideTime, Ease::InCubic);
