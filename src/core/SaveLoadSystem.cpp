@@ -64,6 +64,7 @@ const Counter kHead[] = {{"Level", &PlayerSo::_Level},
                          {"SkinBall", &PlayerSo::_ActivBall, std::numeric_limits<int>::min()},
                          {"SkinRope", &PlayerSo::_ActiveRope, std::numeric_limits<int>::min()},
                          {"GunProggres", &PlayerSo::_ProgressGun},
+                         // Three keys open the chest room, which takes them all.
                          {"KeyHave", &PlayerSo::_KeyHave, 0, 3}};
 const Counter kMissionCounters[] = {
     {"MissBomb", &PlayerSo::_MissBomb},         {"MissBoss", &PlayerSo::_MissBoss},
@@ -74,8 +75,8 @@ const Counter kMissionCounters[] = {
     {"AllBall", &PlayerSo::_AllBallBauth, 0, 2}};
 
 // Calls ints(key, field, lo, hi) for every stored integer of the record and texts(key, field)
-// for every stored text, in the store's order: the one list Save, Load and the first-launch test
-// share.
+// for every stored text, in the store's order: the one list that saving, loading and the check for
+// an earlier save share.
 template <class Ints, class Texts>
 void forEachKey(PlayerSo& p, Ints&& ints, Texts&& texts) {
     for (const Counter& c : kHead) ints(c.key, p.*c.field, c.lo, c.hi);
@@ -106,10 +107,11 @@ bool selectOwned(int& selection, const std::vector<std::shared_ptr<Shop_SO>>& it
         return i >= 0 && i < static_cast<int>(items.size()) && items[static_cast<size_t>(i)]->_BuyActiv;
     };
     if (owned(selection)) return false;
+    const int stored = selection;
     int first = 0;
     while (first < static_cast<int>(items.size()) && !owned(first)) ++first;
     selection = first < static_cast<int>(items.size()) ? first : 0;
-    return true;
+    return selection != stored;
 }
 
 }  // namespace

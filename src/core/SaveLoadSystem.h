@@ -1,7 +1,8 @@
 // The save store: lives in the loader scene and for the whole run. It fixes the frame rate,
-// reads the preference store into the player record, loads the game scene while the loader bar
-// fills, writes the record back on pause, focus loss and quit (and when asked), and keeps the
-// interstitial pacing clock, whose threshold the remote configuration may change.
+// reads the preference store into the player record key by key (a damaged row costs that key
+// alone), loads the game scene while the loader bar fills, writes the record back on pause, focus
+// loss and quit (and when asked), and keeps the interstitial pacing clock, whose threshold the
+// remote configuration may change.
 #pragma once
 
 #include <memory>
