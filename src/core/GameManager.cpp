@@ -123,7 +123,8 @@ void GameManager::Start() {
     PlayerSo& p = *_PlayerSO;
     if (p._TutorialLevel <= 2 && _LevelProg && _LevelProg->_LevelGOMain)
         _LevelProg->_LevelGOMain->transform().setLocalScale(Vec3::zero());
-    if (BrennoxSDK::Analytics) _level = &BrennoxSDK::Analytics->GetLevel(p._TutorialLevel + p._LevelProgress);
+    if (BrennoxSDK::Analytics)
+        _level = &BrennoxSDK::Analytics->GetLevel(saturatedAdd(p._TutorialLevel, p._LevelProgress));
     Level = p._LevelProgress;
     if (_FailCanvas) _FailCanvas->setEnabled(false);
     if (_CoinText) _CoinText->text = std::to_string(p._Money);
