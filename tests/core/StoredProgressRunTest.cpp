@@ -39,8 +39,9 @@ TEST(StoredProgressRun, AStoreOfUnusableNumbersStillPlaysARealCourse) {
          "normal", 3, 6, std::numeric_limits<int>::max()},
         {"a text in the level and a negative tutorial",
          "UPDATE prefs SET value = 'ten' WHERE key = 'Level';"
-         "UPDATE prefs SET value = -4 WHERE key = '_TutorialLevel';",
-         "tutorial", 1, 0, 1},
+         "UPDATE prefs SET value = -4 WHERE key = '_TutorialLevel';"
+         "UPDATE prefs SET value = 900 WHERE key = 'Money';",
+         "tutorial", 1, 0, 900},
         {"a negative level and a gun not owned",
          "UPDATE prefs SET value = 3 WHERE key = '_TutorialLevel';"
          "UPDATE prefs SET value = -3 WHERE key = 'Level';"
@@ -62,7 +63,7 @@ TEST(StoredProgressRun, AStoreOfUnusableNumbersStillPlaysARealCourse) {
         auto prefs = snap::PrefStore::open(store);
         EXPECT_EQ(prefs->getInt("_TutorialLevel"), c.tutorialAfter);
         EXPECT_EQ(prefs->getInt("Level"), c.levelAfter);
-        EXPECT_GE(prefs->getInt("Money"), c.moneyAtLeast);
+        EXPECT_GE(prefs->getInt("Money"), c.moneyAtLeast) << "the coins were kept";
         EXPECT_EQ(prefs->getInt("Skin"), 0) << "the only gun owned";
     }
 }
