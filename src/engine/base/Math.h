@@ -25,6 +25,7 @@ inline float lerp(float a, float b, float t) {
 inline float lerpClamped(float a, float b, float t) {
     return a + (b - a) * clamp01(t);
 }
+
 // Integer sums and products that stop at the int range instead of wrapping: a count or a coin
 // total near its limit stays at the limit.
 inline constexpr int saturatedAdd(int a, int b) {
@@ -37,6 +38,7 @@ inline constexpr int saturatedMul(int a, int b) {
     return static_cast<int>(
         std::clamp<int64_t>(product, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
 inline float moveTowards(float cur, float target, float maxDelta) {
     if (std::fabs(target - cur) <= maxDelta) return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
