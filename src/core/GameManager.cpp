@@ -4,6 +4,7 @@
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
 #include "enemies/MultyKill_SC.h"
+#include "engine/base/Math.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
@@ -122,7 +123,8 @@ void GameManager::Start() {
     PlayerSo& p = *_PlayerSO;
     if (p._TutorialLevel <= 2 && _LevelProg && _LevelProg->_LevelGOMain)
         _LevelProg->_LevelGOMain->transform().setLocalScale(Vec3::zero());
-    if (BrennoxSDK::Analytics) _level = &BrennoxSDK::Analytics->GetLevel(p._TutorialLevel + p._LevelProgress);
+    if (BrennoxSDK::Analytics)
+        _level = &BrennoxSDK::Analytics->GetLevel(saturatedAdd(p._TutorialLevel, p._LevelProgress));
     Level = p._LevelProgress;
     if (_FailCanvas) _FailCanvas->setEnabled(false);
     if (_CoinText) _CoinText->text = std::to_string(p._Money);
@@ -212,7 +214,7 @@ Routine GameManager::ButtonRestart() {
 void GameManager::CoinRefresh(int Count) {
     // A lost level pays nothing more: dollars still on their way when it failed land unpaid.
     if (!_PlayerSO || Fail) return;
-    _PlayerSO->_Money += Count;
+    _PlayerSO->_Money = saturatedAdd(_PlayerSO->_Money, Count);
     if (_CoinText) _CoinText->text = std::to_string(_PlayerSO->_Money);
     if (UiImage* icon = _CoinIcon.get()) {
         Transform& t = icon->transform();

@@ -1,5 +1,7 @@
 #include "core/Level_Arry.h"
 
+#include <algorithm>
+
 namespace snap {
 
 SNAP_DATA_ASSET(Level_Arry)
@@ -27,6 +29,16 @@ void Level_Arry::check(const Level_Arry& a, LoadContext& ctx) {
         ctx.fail("expected the " + std::to_string(kTutorials) +
                  " tutorial courses a first launch plays, found " + std::to_string(a._Tutorials.size()));
     checkEntries(a._Tutorials, ctx);
+}
+
+int Level_Arry::wrapLevel(int level, int count) {
+    if (level < 0) return 0;
+    if (level < count) return level;
+    return kWrapToLevel < count ? kWrapToLevel : 0;
+}
+
+int Level_Arry::clampTutorial(int tutorial) {
+    return std::clamp(tutorial, 0, kTutorialsDone);
 }
 
 }  // namespace snap

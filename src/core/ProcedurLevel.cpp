@@ -16,9 +16,24 @@ void ProcedurLevel::reflect(Fields<ProcedurLevel>& f) {
         .add("_LevelArry", &ProcedurLevel::_LevelArry);
 }
 
+void ProcedurLevel::keepRecordInCatalogue() {
+    if (!_Player || !_LevelArry) return;
+    PlayerSo& p = *_Player;
+    const int tutorial = Level_Arry::clampTutorial(p._TutorialLevel);
+    const int levels = static_cast<int>(_LevelArry->_Levels.size());
+    const int level = levels > 0 ? Level_Arry::wrapLevel(p._Level, levels) : p._Level;
+    if (tutorial != p._TutorialLevel || level != p._Level)
+        log::warning("level catalogue: the saved place (tutorial " + std::to_string(p._TutorialLevel) +
+                     ", level " + std::to_string(p._Level) + ") is not in the catalogue of " +
+                     std::to_string(levels) + " levels; playing tutorial " + std::to_string(tutorial) +
+                     ", level " + std::to_string(level));
+    p._TutorialLevel = tutorial;
+    p._Level = level;
+}
+
 const TemplateRef* ProcedurLevel::current() const {
     if (!_Player || !_LevelArry) return nullptr;
-    bool tutorial = _Player->_TutorialLevel <= 2;
+    bool tutorial = _Player->_TutorialLevel < Level_Arry::kTutorialsDone;
     const auto& list = tutorial ? _LevelArry->_Tutorials : _LevelArry->_Levels;
     int index = tutorial ? _Player->_TutorialLevel : _Player->_Level;
     if (index < 0 || index >= static_cast<int>(list.size())) {
@@ -34,6 +49,7 @@ void ProcedurLevel::Awake() {
     if (_WhiteLevel) _WhiteLevel->setActive(false);
     if (_Test) return;
     if (_WhiteLevel) scene().destroy(_WhiteLevel.get());
+    keepRecordInCatalogue();
     // At the template's own authored position and rotation, with no parent.
     const std::string& chosen = engine().config().levelOverride;
     if (!chosen.empty()) {

@@ -1,10 +1,13 @@
 // The save store: lives in the loader scene and for the whole run. It fixes the frame rate,
-// reads the preference store into the player record, loads the game scene while the loader bar
-// fills, writes the record back on pause, focus loss and quit (and when asked), and keeps the
-// interstitial pacing clock, whose threshold the remote configuration may change.
+// reads the preference store into the player record key by key (a damaged row costs that key
+// alone), loads the game scene while the loader bar fills, writes the record back on pause, focus
+// loss and quit (and when asked), and keeps the interstitial pacing clock, whose threshold the
+// remote configuration may change.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/PlayerSo.h"
 #include "engine/scene/Component.h"
@@ -40,6 +43,10 @@ class SaveLoadSystem : public Component {
     void OnDestroy() override;
 
     void Save();
+    // Reads every key on its own. A key that is missing, unreadable or of another kind keeps the
+    // record's value (the authored default at launch), a number outside its field's range is held
+    // to it and a skin selection of an item not owned falls back to the first owned one; each is
+    // logged once and listed in repaired(). Every other key is used as stored.
     void Load();
     void UpdateKey();
     // Seconds of game time since DelayTime.
@@ -47,10 +54,21 @@ class SaveLoadSystem : public Component {
     // The loader bar's fill, 0 to 1.
     float barFill() const { return barFill_; }
 
+    struct Repair {
+        std::string key;
+        std::string why;
+    };
+    // The keys the last Load() could not use as stored, and why.
+    const std::vector<Repair>& repaired() const { return repaired_; }
+
   private:
     Routine LoaderSequence();
+    void readInt(const PrefStore& s, const std::string& key, int& field, int lo, int hi);
+    void readText(const PrefStore& s, const std::string& key, std::string& field);
+    void repair(const std::string& key, std::string why);
     PrefStore* store() const;
     float barFill_ = 0;
+    std::vector<Repair> repaired_;
 };
 
 }  // namespace snap

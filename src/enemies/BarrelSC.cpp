@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "enemies/EnemyRig.h"
 #include "enemies/PropFx.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Engine.h"
 
 namespace snap {
@@ -22,7 +23,7 @@ void BarrelSC::Start() {
 
 void BarrelSC::Boom() {
     if (_Activer) return;
-    if (PlayerSo* p = playerRecord()) ++p->_MissBomb;
+    if (PlayerSo* p = playerRecord()) p->_MissBomb = saturatedAdd(p->_MissBomb, 1);
     _Activer = true;
     Ref<BarrelSC> self = this;
     lightFuse(_MR.get(), transform(), [self] {

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "enemies/EnemyRig.h"
+#include "engine/base/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
@@ -51,7 +52,7 @@ void Hostage_SC::Happy() {
     playEffect(&GameManager::HostageFX, transform().position());
     for (const Ref<MeshRenderer>& r : _SMR)
         if (r && _matHappy) r->setSharedMaterial(_matHappy);
-    if (PlayerSo* p = playerRecord()) ++p->_MissHostage;
+    if (PlayerSo* p = playerRecord()) p->_MissHostage = saturatedAdd(p->_MissHostage, 1);
 }
 
 void Hostage_SC::Fail() {

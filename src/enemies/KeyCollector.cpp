@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "enemies/EnemyRig.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
@@ -66,9 +67,9 @@ void KeyCollector::flashGlow() {
 
 void KeyCollector::_KeyMove() {
     PlayerSo* p = playerRecord();
-    if (p) ++p->_MissKey;
+    if (p) p->_MissKey = saturatedAdd(p->_MissKey, 1);
     int held = p ? p->_KeyHave : 0;
-    if (p) ++p->_KeyHave;
+    if (p) p->_KeyHave = saturatedAdd(p->_KeyHave, 1);
     if (_Keys.empty()) return;
     int slot = std::clamp(held, 0, static_cast<int>(_Keys.size()) - 1);
     GameObject* icon = _Keys[slot].get();

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "enemies/EnemyRig.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
@@ -67,7 +68,7 @@ void MoneyCollect::fly(GameObject& dollar) {
     Transform& t = dollar.transform();
     float flight = (target().position() - t.position()).length() * LeanTime + settings.extraFlight;
     dollar.setTag("Player");
-    if (PlayerSo* p = playerRecord()) ++p->_MissMoney;
+    if (PlayerSo* p = playerRecord()) p->_MissMoney = saturatedAdd(p->_MissMoney, 1);
     tweenScale(t, settings.flightScale, flight).ease(ease_);
     // Aimed at the collector where it is each frame: the player keeps walking meanwhile.
     Ref<GameObject> goal = &target().gameObject();

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "enemies/EnemyRig.h"
 #include "enemies/PropFx.h"
+#include "engine/base/Math.h"
 
 namespace snap {
 
@@ -27,7 +28,7 @@ void WallBoom::Start() {
 }
 
 void WallBoom::Boom() {
-    if (PlayerSo* p = playerRecord()) ++p->_MissWall;
+    if (PlayerSo* p = playerRecord()) p->_MissWall = saturatedAdd(p->_MissWall, 1);
     dropHint(_Tutorial.get());
     startRoutine(Burst());
 }

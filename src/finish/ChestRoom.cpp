@@ -8,6 +8,7 @@
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Tween.h"
@@ -295,7 +296,7 @@ void ChestRoom::payCoins(Chest_item& chest) {
     PlayerSo* p = record();
     int before = p ? p->_Money : 0;
     // Credited and saved as the chest opens: a player who quits during the show keeps them.
-    if (p) p->_Money += chest._Count;
+    if (p) p->_Money = saturatedAdd(p->_Money, chest._Count);
     save();
     startRoutine(MoneyFX(&chest.gameObject(), before, p ? p->_Money : 0));
     if (UiText* t = chest._Text.get()) tweenScale(t->transform(), 1.0f, S::kRevealTime).ease(Ease::OutExpo);
@@ -338,7 +339,7 @@ void ChestRoom::grantSuper(Chest_item& chest) {
         return;
     }
     int before = p->_Money;
-    p->_Money += _ChestBonus;
+    p->_Money = saturatedAdd(p->_Money, _ChestBonus);
     save();
     countCoins(before, p->_Money, S::kBonusCountTime);
 }

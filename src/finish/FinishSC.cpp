@@ -6,6 +6,7 @@
 #include "core/Level_progress.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Tween.h"
@@ -96,12 +97,13 @@ void FinishSC::reflect(Fields<FinishSC>& f) {
 }
 
 int FinishSC::award(int base, int knockOuts, int headShots, int levelProgress) {
-    return base + headShots + knockOuts +
-           std::clamp(levelProgress * S::kProgressTermPerLevel, 0, S::kProgressTermCap);
+    const int progress =
+        std::clamp(saturatedMul(levelProgress, S::kProgressTermPerLevel), 0, S::kProgressTermCap);
+    return saturatedAdd(saturatedAdd(base, headShots), saturatedAdd(knockOuts, progress));
 }
 
 int FinishSC::nextLevel(int level, int templateCount) {
-    return level > templateCount - 1 ? S::kWrapToLevel : level;
+    return Level_Arry::wrapLevel(level, templateCount);
 }
 
 // ---- Set-up ----
@@ -234,7 +236,7 @@ void FinishSC::showFinishScreen() {
     }
     LevelCompl();
     _WinWas = true;
-    if (p) p->_MissLevel += 1;
+    if (p) p->_MissLevel = saturatedAdd(p->_MissLevel, 1);
     if (!g) return;
     g->_FinishWas = true;
     g->_IntKO *= _BonysInt;
@@ -276,8 +278,8 @@ void FinishSC::advanceLevel() {
         p->_TutorialLevel += 1;
         MissionReset();
     } else {
-        p->_LevelProgress += 1;
-        p->_Level += 1;
+        p->_LevelProgress = saturatedAdd(p->_LevelProgress, 1);
+        p->_Level = saturatedAdd(p->_Level, 1);
     }
     int templates = _LevelArry ? static_cast<int>(_LevelArry->_Levels.size()) : 0;
     if (templates > 0) p->_Level = nextLevel(p->_Level, templates);
@@ -444,7 +446,7 @@ void FinishSC::payAward() {
     PlayerSo* p = player();
     if (!g || !p) return;
     int before = p->_Money;
-    p->_Money = before + g->_FinishScoreInt * (_NoThanks ? 1 : _AdsMultipl);
+    p->_Money = saturatedAdd(before, saturatedMul(g->_FinishScoreInt, _NoThanks ? 1 : _AdsMultipl));
     if (UiText* counter = g->_CoinText.get()) tweenCount(*counter, before, p->_Money, S::kCounterTime);
 }
 

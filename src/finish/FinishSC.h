@@ -59,8 +59,6 @@ struct FinishSCSettings {
     static constexpr float kInviteShowTime = 0.4f, kInviteHideTime = 0.3f;
     // In a scene without a chest room the invitation goes on to the next level.
     static constexpr float kNoRoomNextLevelWait = 0.5f;
-    // After the last normal level template the game continues from this one.
-    static constexpr int kWrapToLevel = 5;
 };
 
 class FinishSC : public Component {

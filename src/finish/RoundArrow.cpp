@@ -6,6 +6,7 @@
 #include "core/Level_progress.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
@@ -131,7 +132,8 @@ void RoundArrow::FinishStart() {
     GameManager* g = gm();
     if (g) {
         int bonus = FinishSC::instance ? FinishSC::instance->_BonysInt : 1;
-        g->_FinishScoreInt += g->_IntHeadShot * bonus * 2;
+        g->_FinishScoreInt =
+            saturatedAdd(g->_FinishScoreInt, saturatedMul(g->_IntHeadShot, saturatedMul(bonus, 2)));
         Money = g->_FinishScoreInt;
     }
     advanceLevel();
@@ -147,7 +149,7 @@ void RoundArrow::hidePlayScreen() {
     if (Level_progress* bar = Level_progress::instance.get())
         for (Ref<UiText>* caption : {&bar->_LevelName, &bar->_LevelBonusName, &bar->_LevelBossName})
             scaleTo(*caption, 0, S::kCaptionHideTime, Ease::Linear);
-    if (PlayerSo* p = player()) p->_MissLevel += 1;
+    if (PlayerSo* p = player()) p->_MissLevel = saturatedAdd(p->_MissLevel, 1);
     if (!g) return;
     if (g->_CanvasBonusChest) g->_CanvasBonusChest->setEnabled(true);
     g->_FinishWas = true;
@@ -158,8 +160,8 @@ void RoundArrow::hidePlayScreen() {
 void RoundArrow::advanceLevel() {
     PlayerSo* p = player();
     if (!p) return;
-    p->_LevelProgress += 1;
-    p->_Level += 1;
+    p->_LevelProgress = saturatedAdd(p->_LevelProgress, 1);
+    p->_Level = saturatedAdd(p->_Level, 1);
     int templates = _LevelArry ? static_cast<int>(_LevelArry->_Levels.size()) : 0;
     if (templates > 0) p->_Level = nextLevel(p->_Level, templates);
 }
@@ -296,8 +298,8 @@ void RoundArrow::ActivGeneral(bool GO) {
     StopButton();
     Range = arrowAngle();
     ChechCount();
-    Money *= Multipl;
-    if (PlayerSo* p = player()) p->_Money += Money;
+    Money = saturatedMul(Money, Multipl);
+    if (PlayerSo* p = player()) p->_Money = saturatedAdd(p->_Money, Money);
     // Nothing is left to decline.
     scaleTo(_NoThanks, 0, S::kNoThanksHideTime, Ease::InCubic);
     if (!BonusHave) {

@@ -8,6 +8,7 @@
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Button.h"
@@ -207,7 +208,7 @@ void DailyReword_SC::ClaimeReword() {
     if (GameManager* g = GameManager::instance.get(); g && g->_PlayerSO) {
         PlayerSo& p = *g->_PlayerSO;
         int before = p._Money;
-        p._Money += coins;
+        p._Money = saturatedAdd(p._Money, coins);
         if (UiText* text = g->_CoinText.get()) {
             Ref<UiText> keep = text;
             std::string real = std::to_string(p._Money);

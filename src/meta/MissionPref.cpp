@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiTween.h"
@@ -103,7 +104,7 @@ void MissionPref::Claim(bool GO) {
     so->ClaimWas = 1;
     if (const MissionKind* kind = MissionSC::kindNamed(so->Name)) p->*kind->counter = so->CountNeed;
     int before = p->_Money;
-    p->_Money += so->Reword;
+    p->_Money = saturatedAdd(p->_Money, so->Reword);
     if (GameManager* g = GameManager::instance.get(); g && g->_CoinText) {
         std::string real = std::to_string(p->_Money);
         Ref<UiText> text = g->_CoinText;

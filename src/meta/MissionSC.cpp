@@ -146,7 +146,7 @@ void MissionSC::Awake() {
     uint64_t seed = engine().config().seed;
     if (seed == 0) seed = std::random_device{}();
     draws_.seed(seed * 0x9E3779B97F4A7C15ull +
-                static_cast<uint64_t>(p ? p->_LevelProgress * 7919 + p->_Level : 0));
+                (p ? static_cast<uint64_t>(p->_LevelProgress) * 7919 + static_cast<uint64_t>(p->_Level) : 0));
     _CellCount = 0;
     for (size_t i = 0; i < _MissPref.size(); ++i) {
         MissionPref* row = _MissPref[i].get();

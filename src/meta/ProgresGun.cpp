@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiTween.h"
@@ -118,7 +119,7 @@ void ProgresGun::OpenGunProgress() {
     }
     RefreshProgress();
     int from = _Progress;
-    int reached = std::min(_Progress + PlusPercent, S::kFull);
+    int reached = std::min(saturatedAdd(_Progress, PlusPercent), S::kFull);
     engine().tweens().delayedCall(&gameObject(), S::kSoundDelay, [] { playSound(&SoundFX::_Rope); });
     Ref<ProgresGun> self = this;
     engine()
@@ -248,7 +249,7 @@ void ProgresGun::UnlockADSvoid(bool rewarded) {
         GameManager* g = GameManager::instance.get();
         if (p && _GunEmpty) {
             int before = p->_Money;
-            p->_Money += _ChestBonus;
+            p->_Money = saturatedAdd(p->_Money, _ChestBonus);
             if (g && g->_CoinText) tweenCount(*g->_CoinText, before, p->_Money, S::kBonusCountTime);
         } else if (p && _ActiveGun) {
             _ActiveGun->_BuyActiv = 1;

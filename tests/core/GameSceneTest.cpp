@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "core/Level_Arry.h"
 #include "core/Level_progress.h"
 #include "core/SaveLoadSystem.h"
 #include "enemies/EnemySC.h"
@@ -243,3 +244,29 @@ TEST_F(GameScene, CoinsAndLevelCaptionShowTheRecord) {
 }
 
 }  // namespace
+
+// A stored place the catalogue does not hold (a negative index, a level past the end, or one a
+// content update took away) plays a course it does hold, and every part of the scene agrees.
+TEST_F(GameScene, APlaceTheCatalogueLacksPlaysACourseItHolds) {
+    struct Case {
+        int tutorial, level, levels;  // levels: how many the catalogue keeps
+        const char* course;
+        int tutorialAfter, levelAfter;
+    };
+    for (Case c : {Case{3, 9, 10, "Level10", 3, 9}, Case{3, 43, 10, "Level06", 3, 5},
+                   Case{3, -2, 10, "Level01", 3, 0}, Case{-1, 4, 10, "Tutorial0", 0, 4},
+                   Case{8, 2, 10, "Level03", 3, 2}, Case{3, 7, 4, "Level01", 3, 0}}) {
+        SCOPED_TRACE(std::to_string(c.tutorial) + ", " + std::to_string(c.level) + " of " +
+                     std::to_string(c.levels));
+        auto catalogue = engine->content().loadAsset<Level_Arry>("data/Level_Arry.json");
+        catalogue->_Levels.resize(static_cast<size_t>(c.levels));
+        record->_TutorialLevel = c.tutorial;
+        record->_Level = c.level;
+        engine->loadSceneNow(1);
+        seconds(0.05);
+        EXPECT_NE(engine->find(c.course), nullptr);
+        EXPECT_EQ(record->_TutorialLevel, c.tutorialAfter);
+        EXPECT_EQ(record->_Level, c.levelAfter);
+        EXPECT_EQ(bar().Index, c.levelAfter % 5) << "the progress bar reads the place after the move";
+    }
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Content.h"
@@ -11,12 +14,15 @@ using namespace snap;
 
 namespace {
 
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+
 TEST(FinishAward, AddsTheCountsAndALevelTermCappedAt500) {
     struct Case {
         int base, knockOuts, headShots, levelProgress, award;
     };
-    for (Case c : {Case{50, 0, 0, 0, 50}, Case{50, 3, 2, 7, 125}, Case{50, 0, 0, 49, 540},
-                   Case{50, 0, 0, 60, 550}, Case{300, 4, 1, 250, 805}})
+    for (Case c :
+         {Case{50, 0, 0, 0, 50}, Case{50, 3, 2, 7, 125}, Case{50, 0, 0, 49, 540}, Case{50, 0, 0, 60, 550},
+          Case{300, 4, 1, 250, 805}, Case{kMaxInt - 10, 6, 6, 1 << 30, kMaxInt}})
         EXPECT_EQ(FinishSC::award(c.base, c.knockOuts, c.headShots, c.levelProgress), c.award)
             << "level " << c.levelProgress;
 }
@@ -88,6 +94,47 @@ TEST_F(Finish, DecliningPaysTheAwardOnceEvenIfACountdownTickFollows) {
     seconds(2);
     EXPECT_FALSE(hub) << "the next level loads";
     EXPECT_EQ(record->_Money, 190);
+}
+
+// A player near the coin limit stays at it, whichever payout lands the coins; the level counters
+// stop at their limit too.
+TEST_F(Finish, CoinsAndCountsNearTheLimitStopAtIt) {
+    struct Case {
+        const char* payout;
+        std::function<void()> pay;
+    };
+    const Case cases[] = {
+        {"the award, declining the video",
+         [this] {
+             finish()._FinishGO();
+             seconds(kUntilOffer);
+             finish().Claim();
+             seconds(2);
+         }},
+        {"the award times the video's factor",
+         [this] {
+             finish()._FinishGO();
+             seconds(kUntilOffer);
+             finish().ClaimX2();
+             seconds(3);
+         }},
+        {"a collected dollar", [this] { gm().CoinRefresh(100); }},
+        {"the gun panel's coin offer",
+         [this] {
+             gun()._GunEmpty = true;
+             gun().UnlockADSvoid(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payout);
+        play(3, kMaxInt);
+        record->_Money = 2147483600;
+        record->_MissLevel = kMaxInt;
+        c.pay();
+        EXPECT_EQ(record->_Money, kMaxInt);
+        EXPECT_EQ(record->_LevelProgress, kMaxInt);
+        EXPECT_EQ(record->_MissLevel, kMaxInt);
+    }
 }
 
 TEST_F(Finish, AVideoThatEndsWithoutRewardLeavesNoThanks) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace snap {
 
@@ -24,6 +25,20 @@ inline float lerp(float a, float b, float t) {
 inline float lerpClamped(float a, float b, float t) {
     return a + (b - a) * clamp01(t);
 }
+
+// Integer sums and products that stop at the int range instead of wrapping: a count or a coin
+// total near its limit stays at the limit.
+inline constexpr int saturatedAdd(int a, int b) {
+    const int64_t sum = int64_t{a} + b;
+    return static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+inline constexpr int saturatedMul(int a, int b) {
+    const int64_t product = int64_t{a} * b;
+    return static_cast<int>(
+        std::clamp<int64_t>(product, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 inline float moveTowards(float cur, float target, float maxDelta) {
     if (std::fabs(target - cur) <= maxDelta) return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
