@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
 namespace snap {
@@ -105,6 +106,30 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
         markDirty();
     }
     owner_.refreshActiveInHierarchy(parent_ ? parent_->gameObject().activeInHierarchy() : true);
+}
+
+void Transform::setStepStart(Vec3 position, Quat rotation) {
+    followsSteps_ = true;
+    stepStartPosition_ = position;
+    stepStartRotation_ = rotation;
+}
+
+Mat4 Transform::drawnMatrix(float fraction) const {
+    const Transform* body = this;
+    while (body && !body->followsSteps_) body = body->parent_;
+    if (!body || body->hasChanged) return localToWorld();
+    Vec3 now = body->position();
+    Quat turn = body->rotation();
+    if (now == body->stepStartPosition_ && turn == body->stepStartRotation_) return localToWorld();
+    // A rigid move in world space takes the body from where it is now to where it is drawn;
+    // the same move carries everything under it.
+    Vec3 drawnAt = lerp(body->stepStartPosition_, now, fraction);
+    Quat back = slerp(body->stepStartRotation_, turn, fraction) * turn.inverse();
+    return Mat4::trs(drawnAt - back * now, back, Vec3::one()) * localToWorld();
+}
+
+Vec3 Transform::drawnPosition() const {
+    return drawnPosition(Engine::exists() ? Engine::current().clock().stepFraction() : 1.0f);
 }
 
 int Transform::siblingIndex() const {

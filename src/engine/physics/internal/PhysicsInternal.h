@@ -227,6 +227,7 @@ struct PhysicsImpl {
 
     // Step phases.
     void followTransforms();
+    void recordStepStarts();
     void followLayers();
     void beforeSolve(float dt);
     void writeBackTransforms();
