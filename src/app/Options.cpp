@@ -58,6 +58,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     app.add_option("--autoplay", out.autoplay,
                    "Let the bot play N levels from the current save; exit 0 when it won them all")
         ->check(CLI::PositiveNumber);
+    app.add_option(
+           "--frame-rate", out.frameRate,
+           "Frames a second (headless: a fixed 1/N s frame, default 60; window: default the screen's)")
+        ->check(CLI::Range(1, 1000));
     app.add_flag("--stats", out.stats, "Show frame time, draw calls, triangles and bodies awake");
     app.add_flag("--verbose", out.verbose, "Log informational messages too");
     try {
