@@ -179,7 +179,7 @@ void BM_RenderSubmissionBodiesBetweenSteps(benchmark::State& state) {
     for (auto _ : state) {
         for (Transform* t : bodies) {
             t->setStepStart(t->position() + Vec3{0, 0.05f, 0}, t->rotation() * Quat::euler(0, 5, 0));
-            t->hasChanged = false;
+            t->setStepEnd();
         }
         course.engine->frame(1.0f / 60.0f);
         gatherMs += course.renderer->stats().gatherMs;

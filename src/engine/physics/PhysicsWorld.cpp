@@ -525,6 +525,7 @@ void PhysicsImpl::step(float dt) {
     }
     world->stepSimulation(dt, 0, dt);
     writeBackTransforms();
+    recordStepEnds();  // before the events: what they move counts as moved by code
     checkJointBreaks();
     collectContacts();
     deliverEvents();
@@ -591,6 +592,13 @@ void PhysicsImpl::recordStepStarts() {
             t.setStepStart(t.position(), t.rotation());
         else
             t.clearStepStart();
+    }
+}
+
+void PhysicsImpl::recordStepEnds() {
+    for (auto& b : bodies) {
+        Transform& t = b->owner->transform();
+        if (t.followsSteps()) t.setStepEnd();
     }
 }
 
@@ -779,10 +787,12 @@ PhysicsWorld* PhysicsWorld::find() {
 }
 
 void PhysicsWorld::fixedStep(Engine&, float dt) {
-    if (paused_)
+    if (paused_) {
         impl_->recordStepStarts();  // nothing moved: what is drawn stands still too
-    else
+        impl_->recordStepEnds();
+    } else {
         step(dt);
+    }
 }
 
 void PhysicsWorld::sceneUnloading(Engine&, Scene&) {

@@ -470,11 +470,12 @@ void buildLine(RenderState& s, const LineRenderer& line) {
 
 void buildSprite(RenderState& s, const SpriteRenderer& sr) {
     const Transform& t = sr.transform();
-    const Mat4 m = t.drawnMatrix(s.fv.stepFraction);
+    const Mat4 shift = t.drawnShift(s.fv.stepFraction);
     Vec2 size = sr.size();
     Vec3 scale = t.lossyScale();
-    Vec3 right = (sr.billboard ? s.fv.cameraRight : column(m, 0).normalized()) * (size.x * 0.5f * scale.x);
-    Vec3 up = (sr.billboard ? s.fv.cameraUp : column(m, 1).normalized()) * (size.y * 0.5f * scale.y);
+    Vec3 right =
+        (sr.billboard ? s.fv.cameraRight : shift.transformDirection(t.right())) * (size.x * 0.5f * scale.x);
+    Vec3 up = (sr.billboard ? s.fv.cameraUp : shift.transformDirection(t.up())) * (size.y * 0.5f * scale.y);
     Vec2 uvMin{0, 0}, uvMax{1, 1};
     const Image* image = nullptr;
     if (sr.sprite && sr.sprite->image) {
@@ -485,7 +486,7 @@ void buildSprite(RenderState& s, const SpriteRenderer& sr) {
     if (sr.flipX) std::swap(uvMin.x, uvMax.x);
     if (sr.flipY) std::swap(uvMin.y, uvMax.y);
     uint32_t first = static_cast<uint32_t>(s.effectVertices.size());
-    pushQuad(s, m.translationPart(), right, up, uvMin, uvMax, sr.color);
+    pushQuad(s, shift.transformPoint(t.position()), right, up, uvMin, uvMax, sr.color);
     pushDraw(s, image, false, first);
 }
 

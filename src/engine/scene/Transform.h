@@ -77,16 +77,21 @@ class Transform {
     // Set whenever the world pose changed; the physics service reads and clears it.
     bool hasChanged = false;
 
-    // The physics service, at each step: where this body stood (world pose) before the step.
+    // The physics service, at each step: where this body stood (world pose) before the step,
+    // then, once the step has moved it, setStepEnd to take its pose as where the step left it.
     void setStepStart(Vec3 position, Quat rotation);
+    void setStepEnd();
     // No longer moved by steps (kinematic, out of the world): drawn where it is.
     void clearStepStart() { followsSteps_ = false; }
     bool followsSteps() const { return followsSteps_; }
     // The local-to-world matrix to draw with: localToWorld() carried along with the nearest
     // transform, this one or an ancestor, that follows steps, drawn `fraction` (0..1) of the way
-    // from its step start to where it is now. One moved by code since the step (hasChanged)
-    // is drawn where it is now, so teleports snap instead of sliding.
+    // from its step start to where it is now. One moved by code since the step (its pose is
+    // not where the step left it) is drawn where it is now, so teleports snap, not slide.
     Mat4 drawnMatrix(float fraction) const;
+    // The rigid world-space move from where this is to where it is drawn (identity when none):
+    // drawnMatrix is drawnShift * localToWorld.
+    Mat4 drawnShift(float fraction) const;
     Vec3 drawnPosition(float fraction) const { return drawnMatrix(fraction).translationPart(); }
     // The same at the engine's step fraction (Clock::stepFraction).
     Vec3 drawnPosition() const;
@@ -94,6 +99,7 @@ class Transform {
   private:
     friend class Scene;
     void markDirty();
+    const Transform* steppedBody() const;
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -104,8 +110,8 @@ class Transform {
     mutable Mat4 world_;
     mutable bool worldDirty_ = true;
     bool followsSteps_ = false;
-    Vec3 stepStartPosition_;
-    Quat stepStartRotation_;
+    Vec3 stepStartPosition_, stepEndPosition_;
+    Quat stepStartRotation_, stepEndRotation_;
 };
 
 }  // namespace snap

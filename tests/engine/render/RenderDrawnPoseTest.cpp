@@ -15,7 +15,7 @@ class RenderDrawnPose : public EngineTest {
         GameObject* o = scene().createObject("Body");
         o->transform().setPositionAndRotation(now, turn);
         o->transform().setStepStart(from, fromTurn);
-        o->transform().hasChanged = false;  // as the physics service leaves it after a step
+        o->transform().setStepEnd();
         return o;
     }
 };
@@ -24,7 +24,6 @@ TEST_F(RenderDrawnPose, WhatHangsUnderABodyTurnsAndMovesWithItsDrawnPose) {
     GameObject* body = stepped({0, 0, 0}, Quat::identity(), {2, 0, 0}, Quat::euler(0, 90, 0));
     GameObject* arm = scene().createObject("Arm", &body->transform());
     arm->transform().setLocalPosition({0, 0, 1});
-    arm->transform().hasChanged = false;
     struct Case {
         float fraction;
         Vec3 body;
@@ -36,11 +35,14 @@ TEST_F(RenderDrawnPose, WhatHangsUnderABodyTurnsAndMovesWithItsDrawnPose) {
         Vec3 drawn = arm->transform().drawnPosition(c.fraction);
         for (int a = 0; a < 3; ++a) EXPECT_NEAR(drawn[a], expected[a], 1e-4f) << "axis " << a;
     }
+    // A bill popping in (a scale tween on the body) keeps moving as drawn.
+    body->transform().setLocalScale(Vec3::one() * 0.5f);
+    EXPECT_NEAR(body->transform().drawnPosition(0.5f).x, 1, 1e-4f);
     // Game code reads the physics pose all the while.
-    EXPECT_NEAR(arm->transform().position().x, 3, 1e-5f);
+    EXPECT_NEAR(arm->transform().position().x, 2.5f, 1e-5f);
     // Moved by code since the step: drawn where it is.
     body->transform().setPosition({7, 0, 0});
-    EXPECT_NEAR(arm->transform().drawnPosition(0.5f).x, 8, 1e-4f);
+    EXPECT_NEAR(arm->transform().drawnPosition(0.5f).x, 7.5f, 1e-4f);
 }
 
 TEST_F(RenderDrawnPose, RopeLineFollowsItsEndsByTheirShare) {

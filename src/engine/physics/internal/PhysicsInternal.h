@@ -228,6 +228,7 @@ struct PhysicsImpl {
     // Step phases.
     void followTransforms();
     void recordStepStarts();
+    void recordStepEnds();
     void followLayers();
     void beforeSolve(float dt);
     void writeBackTransforms();
