@@ -66,6 +66,10 @@ std::unique_ptr<Window> Window::create(const WindowSettings& settings, std::stri
     auto window = std::unique_ptr<Window>(new Window(settings, w, ctx));
     window->vsynced_ = vsynced;
     window->readRefreshRate();
+    if (!settings.headless)
+        log::info("display: " +
+                  (window->refreshRate_ > 0 ? std::to_string(window->refreshRate_) + " Hz" : "rate unknown") +
+                  (vsynced ? ", swaps wait for vsync" : ", no vsync: frames are paced by sleeping"));
     return window;
 }
 
@@ -259,6 +263,7 @@ double FrameTimer::next(double measured, int refreshRate) {
 }
 
 float FramePacer::waitForNextFrame(int fps, bool vsynced, int refreshRate) {
+    vsynced = vsynced && swapsWait_;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - last_) / freq; };
     if (fps > 0 && !vsynced) {
@@ -270,6 +275,13 @@ float FramePacer::waitForNextFrame(int fps, bool vsynced, int refreshRate) {
     }
     double took = elapsed();
     last_ = SDL_GetPerformanceCounter();
+    if (vsynced && fps > 0) {
+        unpacedFrames_ = took < 0.5 / fps ? unpacedFrames_ + 1 : 0;
+        if (unpacedFrames_ >= kUnpacedFramesToDistrust) {
+            swapsWait_ = false;
+            log::info("vsync granted but swaps do not wait: pacing by sleeping instead");
+        }
+    }
     return static_cast<float>(vsynced ? timer_.next(took, refreshRate) : took);
 }
 

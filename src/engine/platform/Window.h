@@ -109,9 +109,15 @@ class FramePacer {
     // at `refreshRate` Hz when vsynced.
     float waitForNextFrame(int fps, bool vsynced = false, int refreshRate = 0);
 
+    // Swaps that were to wait for the display but return at once (some drivers grant vsync
+    // and ignore it): after this many frames shorter than half a refresh, the pacer sleeps.
+    static constexpr int kUnpacedFramesToDistrust = 30;
+
   private:
     uint64_t last_ = 0;
     FrameTimer timer_;
+    int unpacedFrames_ = 0;
+    bool swapsWait_ = true;
 };
 
 }  // namespace snap
