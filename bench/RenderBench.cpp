@@ -163,6 +163,35 @@ void BM_RenderSubmission(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSubmission)->Unit(benchmark::kMillisecond)->Iterations(60);
 
+// The same course with every figure and dollar a body between physics steps, as in a burst of
+// knock-outs: each is drawn part of the way from its pose at the last step.
+void BM_RenderSubmissionBodiesBetweenSteps(benchmark::State& state) {
+    BusyCourse course(1080, 1920);
+    if (!course.error.empty()) {
+        state.SkipWithError(("no GL ES 3.0 context: " + course.error).c_str());
+        return;
+    }
+    std::vector<Transform*> bodies;
+    for (GameObject* o : course.scene().roots())
+        if (o->name() == "Enemy" || o->name() == "Dollar") bodies.push_back(&o->transform());
+    double gatherMs = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        for (Transform* t : bodies) {
+            t->setStepStart(t->position() + Vec3{0, 0.05f, 0}, t->rotation() * Quat::euler(0, 5, 0));
+            t->setStepEnd();
+        }
+        course.engine->frame(1.0f / 60.0f);
+        gatherMs += course.renderer->stats().gatherMs;
+        ++frames;
+        glFinish();
+    }
+    state.counters["gather_ms"] = gatherMs / static_cast<double>(frames);
+    state.counters["bodies"] = static_cast<double>(bodies.size());
+    course.report(state);
+}
+BENCHMARK(BM_RenderSubmissionBodiesBetweenSteps)->Unit(benchmark::kMillisecond)->Iterations(60);
+
 // A whole offscreen frame, waiting for the picture to be finished: width, height, MSAA samples.
 void BM_RenderFrameOffscreen(benchmark::State& state) {
     BusyCourse course(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),

@@ -272,7 +272,11 @@ void runWindowed(Session& s, Platform& p) {
     FramePacer pacer;
     Clock& clock = s.engine.clock();
     while (!quitSignal()) {
-        float dt = pacer.waitForNextFrame(clock.targetFrameRate());
+        // The screen's own rate, smoothed to whole refreshes where swaps wait for it; the game's
+        // target only where the platform names no rate.
+        int rate = s.options.frameRate > 0 ? s.options.frameRate : p.window->refreshRate();
+        bool vsynced = p.window->vsynced() && s.options.frameRate == 0 && rate > 0;
+        float dt = pacer.waitForNextFrame(rate > 0 ? rate : clock.targetFrameRate(), vsynced, rate);
         if (!p.window->pollEvents(s.engine)) break;
         trackScreenSize(p);
         s.engine.frame(dt);
@@ -283,12 +287,15 @@ void runWindowed(Session& s, Platform& p) {
 }
 
 void runHeadless(Session& s) {
-    // Wall-clock waits would only slow tests down: every frame is 1/60 s of game time.
+    // Wall-clock waits would only slow tests down: every frame is 1/60 s of game time (or
+    // 1/--frame-rate).
+    const float frame =
+        s.options.frameRate > 0 ? 1.0f / static_cast<float>(s.options.frameRate) : kHeadlessFrame;
     const double length = s.headlessLength();
     const double unscaledLimit = std::max(60.0, length * 20);
     Clock& clock = s.engine.clock();
     while (clock.time() + 1e-9 < length && !(s.bot && s.bot->done()) && !quitSignal()) {
-        s.engine.frame(kHeadlessFrame);
+        s.engine.frame(frame);
         s.takeDueScreenshots();
         if (clock.unscaledTime() > unscaledLimit) {
             log::warning("headless run stopped after " + std::to_string(clock.unscaledTime()) +

@@ -11,6 +11,7 @@ namespace snap {
 namespace {
 
 constexpr int kMaxAutoplayLevels = 10000;
+constexpr int kMaxFrameRate = 1000;
 
 // The whole text as one finite number in [lo, hi].
 bool parseNumber(const std::string& text, double lo, double hi, double& out) {
@@ -85,7 +86,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     std::string size, content = SNAPLINE_CONTENT_DIR;
     std::vector<std::string> shots;
     // Numbers are read as text and checked here, so a message can say what range is allowed.
-    std::string seed, quitAfter, autoplay;
+    std::string seed, quitAfter, autoplay, frameRate;
     app.add_flag("--headless", out.headless,
                  "Run the main loop without a window, 1/60 s a frame, as fast as it goes");
     app.add_option("--content", content, "Folder of designer data")->capture_default_str();
@@ -102,6 +103,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
                    "Play content/levels/NAME.json (e.g. sandbox) without touching the save");
     app.add_option("--autoplay", autoplay,
                    "Let the bot play N levels from the current save; exit 0 when it won them all");
+    app.add_option(
+        "--frame-rate", frameRate,
+        "Frames a second (headless: a fixed 1/N s frame, default 60; window: default the screen's)");
     app.add_flag("--stats", out.stats, "Show frame time, draw calls, triangles and bodies awake");
     app.add_flag("--verbose", out.verbose, "Log informational messages too");
     try {
@@ -126,6 +130,13 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     if (!autoplay.empty() && !parseLevelCount(autoplay, out.autoplay))
         return refuse("--autoplay", "a number of levels from 1 to " + std::to_string(kMaxAutoplayLevels),
                       autoplay);
+    if (!frameRate.empty()) {
+        double rate = 0;
+        if (!parseNumber(frameRate, 1, kMaxFrameRate, rate) || rate != std::floor(rate))
+            return refuse("--frame-rate", "frames a second from 1 to " + std::to_string(kMaxFrameRate),
+                          frameRate);
+        out.frameRate = static_cast<int>(rate);
+    }
     if (out.autoplay > 0 && !out.script.empty()) {
         std::fprintf(stderr, "snapline: --autoplay: the bot plays alone; drop --script\n");
         return 2;

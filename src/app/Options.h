@@ -37,6 +37,9 @@ struct Options {
     int autoplay = 0;
     bool stats = false;
     bool verbose = false;
+    // Frames a second: headless, each frame lasts exactly 1/frameRate s of game time; in a
+    // window it replaces the screen's own rate (0: the screen's rate).
+    int frameRate = 0;
 };
 
 // Parses argv. Returns the exit code to stop with (0 after --help/--version, 2 for bad

@@ -59,7 +59,9 @@ Routine Boss_SC::CanvasFill() {
     for (;;) {
         if (_canvas) {
             Transform& t = _canvas->transform();
-            t.setPosition(pelvisPosition(*this) + Boss_SCSettings::kBarAbove);
+            // Over the pelvis as it is drawn, so the bar keeps with the boss between physics steps.
+            Vec3 pelvis = _TransPelvis ? _TransPelvis->transform().drawnPosition() : pelvisPosition(*this);
+            t.setPosition(pelvis + Boss_SCSettings::kBarAbove);
             // The bar's meshes are flat: turned with the camera, the fill always shows in front.
             if (const Camera* cam = Camera::main()) t.setRotation(cam->transform().rotation());
         }

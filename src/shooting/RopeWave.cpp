@@ -7,7 +7,10 @@ namespace snap {
 void RopeWave::StartRope() {
     moveTime = 0;
     LineRenderer* line = m_lineRenderer.get();
-    if (line && _Start) collapse(*line, percision, _Start->transform().position());
+    if (line && _Start) {
+        collapse(*line, percision, _Start->transform().position());
+        line->followEnds(_Start.get(), _Start.get());
+    }
     waveSize = StartWaveSize;
     strightLine = true;
     if (line) line->setVisible(true);
@@ -17,6 +20,7 @@ void RopeWave::DrawRope(float deltaTime) {
     LineRenderer* line = m_lineRenderer.get();
     if (!line || !_Start || !_End) return;
     Vec3 start = _Start->transform().position(), end = _End->transform().position();
+    line->followEnds(_Start.get(), _End.get());
     if (waveSize <= 0) {
         waveSize = 0;
         drawStraight(*line, start, end);

@@ -197,6 +197,7 @@ Routine ShootWeb::DrawRopeCor(Ref<SpringJoint> _Joint_act, bool _StaticBool, Sho
             s->setMassScale(rope.heldMassScale);
         }
     line->setPositionCount(2);
+    line->followEnds(one.get(), two.get());
     while (true) {
         if (!line || !line->visible() || !one || !two) {
             release();

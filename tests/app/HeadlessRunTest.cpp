@@ -75,6 +75,16 @@ TEST(HeadlessRun, AChosenCoursePlaysAsANormalLevelInAFolderOfItsOwn) {
     EXPECT_FALSE(std::filesystem::exists(dir.path / "prefs.db"));
 }
 
+TEST(HeadlessRun, AFrameRateGivesEveryFrameItsFixedLength) {
+    TempDir dir;
+    GameRun run =
+        runGame("--headless --data-dir data --quit-after 1 --frame-rate 120 --dump-state s.json", dir.path);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    nlohmann::json s = readJsonFile(dir.path / "s.json");
+    EXPECT_EQ(s["frame"], 120);
+    EXPECT_NEAR(s["time"].get<double>(), 1.0, 1e-3);
+}
+
 TEST(HeadlessRun, BadArgumentsAndBrokenFilesExitWithTwoAndSayWhy) {
     TempDir dir;
     std::ofstream(dir.path / "bad.json") << R"([{"t": 1, "tapp": [1, 2]}])";
@@ -95,6 +105,7 @@ TEST(HeadlessRun, BadArgumentsAndBrokenFilesExitWithTwoAndSayWhy) {
         {"--headless --data-dir data --content content", "scenes/L.json: /objects/0/components/0"},
         {"--no-such-flag", "--no-such-flag"},
         {"--headless --level ../scenes/Game", "--level"},
+        {"--headless --frame-rate 0", "--frame-rate"},
     };
     for (const Case& c : cases) {
         GameRun run = runGame(c.args, dir.path);

@@ -14,6 +14,10 @@ void Clock::beginFrame(float realDelta) {
     ++frameCount_;
 }
 
+float Clock::stepFraction() const {
+    return static_cast<float>(std::clamp(fixedAccumulator_ / kFixedDeltaTime, 0.0, 1.0));
+}
+
 bool Clock::nextFixedStep() {
     // A small tolerance so that 1/60 s frames give 5 steps every 6 frames, not 4 and a drift.
     constexpr double kEpsilon = 1e-7;

@@ -26,6 +26,9 @@ class Clock {
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps < 0 ? 0 : fps; }
     bool inFixedStep() const { return inFixedStep_; }
+    // How far game time has run into the next fixed step (0..1): what is drawn stands that far
+    // between the last two physics poses.
+    float stepFraction() const;
 
     // Starts a frame that lasted realDelta seconds of wall time.
     void beginFrame(float realDelta);

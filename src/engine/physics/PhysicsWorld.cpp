@@ -205,6 +205,7 @@ void PhysicsImpl::removeBody(Rigidbody& rb) {
         }
     b->colliders.clear();
     removeBodyFromWorld(*b);
+    rb.transform().clearStepStart();
     rb.attachBodyData(nullptr, nullptr);
     swapRemove(bodies, b);
     orderDirty = true;
@@ -517,12 +518,14 @@ void PhysicsImpl::step(float dt) {
     flush();
     followLayers();
     followTransforms();
+    recordStepStarts();
     for (auto& j : joints) {
         j->feedback = zeroFeedback();
         j->driveFeedback = zeroFeedback();
     }
     world->stepSimulation(dt, 0, dt);
     writeBackTransforms();
+    recordStepEnds();  // before the events: what they move counts as moved by code
     checkJointBreaks();
     collectContacts();
     deliverEvents();
@@ -578,6 +581,25 @@ void PhysicsImpl::followTransforms() {
     }
     for (auto& b : bodies) b->owner->transform().hasChanged = false;
     for (auto& c : colliders) c->owner->transform().hasChanged = false;
+}
+
+// What is drawn of a dynamic body moves from its pose before the step to its pose after it;
+// taken after followTransforms, so a body placed by code starts from its new place.
+void PhysicsImpl::recordStepStarts() {
+    for (auto& b : bodies) {
+        Transform& t = b->owner->transform();
+        if (b->inWorld && !b->owner->isKinematic())
+            t.setStepStart(t.position(), t.rotation());
+        else
+            t.clearStepStart();
+    }
+}
+
+void PhysicsImpl::recordStepEnds() {
+    for (auto& b : bodies) {
+        Transform& t = b->owner->transform();
+        if (t.followsSteps()) t.setStepEnd();
+    }
 }
 
 // Before the solver: remember velocities (for contact reports) and add the spring joints' pull.
@@ -765,7 +787,12 @@ PhysicsWorld* PhysicsWorld::find() {
 }
 
 void PhysicsWorld::fixedStep(Engine&, float dt) {
-    if (!paused_) step(dt);
+    if (paused_) {
+        impl_->recordStepStarts();  // nothing moved: what is drawn stands still too
+        impl_->recordStepEnds();
+    } else {
+        step(dt);
+    }
 }
 
 void PhysicsWorld::sceneUnloading(Engine&, Scene&) {

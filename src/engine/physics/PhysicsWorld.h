@@ -8,8 +8,10 @@
 //     delivers collision and trigger enter events;
 //   - 32 layers with a layer-pair collision matrix (content/physics.json);
 //   - ray casts, sphere casts and box/sphere overlaps filtered by layer mask.
-// It does not: interpolate between steps, report stay/exit events, simulate cloth or soft
-// bodies, or run on more than one thread. docs/PHYSICS.md has the mapping onto Bullet.
+// Before each step it gives every dynamic body's transform its pose (Transform::setStepStart),
+// so what is drawn can stand between the last two steps; it reads nothing back from that.
+// It does not: report stay/exit events, simulate cloth or soft bodies, or run on more than one
+// thread. docs/PHYSICS.md has the mapping onto Bullet.
 //
 // Reach it from components with Engine::current().service<PhysicsWorld>() (PhysicsWorld::find()).
 #pragma once

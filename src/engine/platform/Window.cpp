@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
@@ -59,12 +61,29 @@ std::unique_ptr<Window> Window::create(const WindowSettings& settings, std::stri
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(settings.vsync && !settings.headless ? 1 : 0);
-    return std::unique_ptr<Window>(new Window(settings, w, ctx));
+    bool vsync = settings.vsync && !settings.headless;
+    bool vsynced = SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0 && vsync && SDL_GL_GetSwapInterval() != 0;
+    auto window = std::unique_ptr<Window>(new Window(settings, w, ctx));
+    window->vsynced_ = vsynced;
+    window->readRefreshRate();
+    if (!settings.headless)
+        log::info("display: " +
+                  (window->refreshRate_ > 0 ? std::to_string(window->refreshRate_) + " Hz" : "rate unknown") +
+                  (vsynced ? ", swaps wait for vsync" : ", no vsync: frames are paced by sleeping"));
+    return window;
 }
 
 Window::Window(WindowSettings settings, SDL_Window* window, void* context)
     : settings_(std::move(settings)), window_(window), context_(context) {}
+
+void Window::readRefreshRate() {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    int rate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    if (rate != refreshRate_ && refreshRate_ != 0)
+        log::info("display refresh rate now " + std::to_string(rate) + " Hz");
+    refreshRate_ = rate;
+}
 
 Window::~Window() {
     SDL_GL_MakeCurrent(window_, nullptr);
@@ -111,6 +130,9 @@ void Window::handleEvent(const SDL_Event& e, Engine& engine) {
         case SDL_WINDOWEVENT:
             handleWindowEvent(e, engine);
             break;
+        case SDL_DISPLAYEVENT:
+            readRefreshRate();
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
@@ -143,6 +165,10 @@ void Window::handleWindowEvent(const SDL_Event& e, Engine& engine) {
             break;
         case SDL_WINDOWEVENT_RESTORED:
             setLifecycle(engine, focused_, true);
+            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        case SDL_WINDOWEVENT_MOVED:
+            readRefreshRate();  // another display may run at another rate
             break;
         default:
             break;
@@ -222,19 +248,41 @@ int Window::fingerIndex(int64_t fingerId, bool allocate) {
 
 FramePacer::FramePacer() : last_(SDL_GetPerformanceCounter()) {}
 
-float FramePacer::waitForNextFrame(int targetFps) {
+double FrameTimer::next(double measured, int refreshRate) {
+    if (refreshRate <= 0 || measured <= 0) return measured;
+    const double period = 1.0 / refreshRate;
+    const double owed = measured + carried_;
+    const double refreshes = std::round(owed / period);
+    if (refreshes < 1 || refreshes > kMaxRefreshes ||
+        std::fabs(owed - refreshes * period) > kSnapShare * period) {
+        carried_ = 0;
+        return measured;
+    }
+    carried_ = owed - refreshes * period;
+    return refreshes * period;
+}
+
+float FramePacer::waitForNextFrame(int fps, bool vsynced, int refreshRate) {
+    vsynced = vsynced && swapsWait_;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - last_) / freq; };
-    if (targetFps > 0) {
-        const double frame = 1.0 / targetFps;
+    if (fps > 0 && !vsynced) {
+        const double frame = 1.0 / fps;
         double left = frame - elapsed();
         if (left > kSpinSeconds) SDL_Delay(static_cast<Uint32>((left - kSpinSeconds) * 1000.0));
         while (elapsed() < frame) {
         }
     }
-    float took = static_cast<float>(elapsed());
+    double took = elapsed();
     last_ = SDL_GetPerformanceCounter();
-    return took;
+    if (vsynced && fps > 0) {
+        unpacedFrames_ = took < 0.5 / fps ? unpacedFrames_ + 1 : 0;
+        if (unpacedFrames_ >= kUnpacedFramesToDistrust) {
+            swapsWait_ = false;
+            log::info("vsync granted but swaps do not wait: pacing by sleeping instead");
+        }
+    }
+    return static_cast<float>(vsynced ? timer_.next(took, refreshRate) : took);
 }
 
 }  // namespace snap

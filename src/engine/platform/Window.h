@@ -54,6 +54,11 @@ class Window {
     IntSize drawableSize() const;  // pixels (what the renderer draws into)
     bool headless() const { return settings_.headless; }
     void swapBuffers();
+    // The refresh rate of the display the window is on (Hz; 0 when the platform does not
+    // say), read again whenever the window moves to another display or a display changes.
+    int refreshRate() const { return refreshRate_; }
+    // Whether buffer swaps wait for the display's refresh (vsync was asked for and granted).
+    bool vsynced() const { return vsynced_; }
 
   private:
     Window(WindowSettings settings, SDL_Window* window, void* context);
@@ -63,6 +68,7 @@ class Window {
     void setLifecycle(Engine& engine, bool focused, bool foreground);
     int fingerIndex(int64_t fingerId, bool allocate);
     Vec2 pointsToPixels(float x, float y) const;
+    void readRefreshRate();
 
     WindowSettings settings_;
     SDL_Window* window_ = nullptr;
@@ -70,19 +76,48 @@ class Window {
     bool quit_ = false;
     bool focused_ = true;
     bool foreground_ = true;
+    bool vsynced_ = false;
+    int refreshRate_ = 0;
     std::vector<int64_t> fingers_;  // active touch ids; the slot is the pointer id
 };
 
-// Sleeps the main loop to a target frame rate; vsync is not reliable everywhere.
+// Turns measured frame times into the game's frame times at a display's refresh rate. A loop
+// that waits for the display still measures a little more or less than a refresh each frame;
+// drawn between physics steps, that jitter would shake every moving body. A frame within
+// kSnapShare of a whole number of refreshes counts as exactly that many, and the difference is
+// carried into later frames, so game time keeps up with the wall clock. Frames far from any
+// whole number (a hitch) pass through.
+class FrameTimer {
+  public:
+    static constexpr double kSnapShare = 0.2;  // of one refresh period
+    static constexpr int kMaxRefreshes = 4;    // longer frames are hitches, taken as measured
+    // Seconds of game frame for a frame measured at `measured` seconds (refreshRate 0: as is).
+    double next(double measured, int refreshRate);
+
+  private:
+    double carried_ = 0;
+};
+
+// Paces the main loop: where buffer swaps wait for the display (vsync) it only measures,
+// otherwise it sleeps until the frame's time has passed. The cap on physics steps a frame
+// (Clock::kMaxFixedStepsPerFrame) keeps a slow frame from snowballing either way.
 class FramePacer {
   public:
     FramePacer();
-    // Waits until 1/targetFps seconds have passed since the previous call (0: no wait) and
-    // returns the wall time the frame took, in seconds.
-    float waitForNextFrame(int targetFps);
+    // Waits for the next frame at `fps` frames a second (0: no wait; vsynced: no wait, the swap
+    // did) and returns the frame's length in seconds, smoothed to whole refreshes of a display
+    // at `refreshRate` Hz when vsynced.
+    float waitForNextFrame(int fps, bool vsynced = false, int refreshRate = 0);
+
+    // Swaps that were to wait for the display but return at once (some drivers grant vsync
+    // and ignore it): after this many frames shorter than half a refresh, the pacer sleeps.
+    static constexpr int kUnpacedFramesToDistrust = 30;
 
   private:
     uint64_t last_ = 0;
+    FrameTimer timer_;
+    int unpacedFrames_ = 0;
+    bool swapsWait_ = true;
 };
 
 }  // namespace snap

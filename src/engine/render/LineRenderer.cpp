@@ -41,6 +41,23 @@ Vec3 LineRenderer::getPosition(int index) const {
     return positions[static_cast<size_t>(index)];
 }
 
+const std::vector<Vec3>& LineRenderer::drawnPositions(float fraction) const {
+    auto shift = [fraction](const Ref<GameObject>& o) {
+        if (!o) return Vec3{};
+        const Transform& t = o->transform();
+        return t.drawnPosition(fraction) - t.position();
+    };
+    const Vec3 first = shift(startFollows_), last = shift(endFollows_);
+    const size_t n = positions.size();
+    if ((first == Vec3{} && last == Vec3{}) || n == 0) return positions;
+    drawn_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+        drawn_[i] = positions[i] + lerp(first, last, t);
+    }
+    return drawn_;
+}
+
 void LineRenderer::OnEnable() {
     RenderRegistry<LineRenderer>::add(this);
 }

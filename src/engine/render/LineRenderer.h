@@ -2,7 +2,10 @@
 // every frame; the line shows while the component is enabled and hides when it is disabled.
 // Its width is `width` metres, but never thinner on screen than `minScreenWidth` of the
 // picture's height (and never under kMinPixels): a rope far off stays readable on a phone.
-// Lines with the same material are drawn together in one call. Not here: GL (Renderer).
+// Lines with the same material are drawn together in one call. A line strung between objects
+// that physics moves (a rope's anchors) can follow them: its points are placed from their
+// current poses, and drawn moved along with where those objects are drawn between physics
+// steps. Not here: GL (Renderer).
 #pragma once
 
 #include <memory>
@@ -37,10 +40,22 @@ class LineRenderer : public Component {
     float drawnWidth(float depth, float fieldOfView, float screenHeight) const;
     static constexpr float kMinPixels = 2;
     void setVisible(bool shown) { setEnabled(shown); }
+    // The objects the first and the last point were placed on (either may be null: that end
+    // stays put). Drawn, each point moves with them by its share along the line.
+    void followEnds(GameObject* start, GameObject* end) {
+        startFollows_ = start;
+        endFollows_ = end;
+    }
+    // The points to draw at this step fraction (Transform::drawnMatrix).
+    const std::vector<Vec3>& drawnPositions(float fraction) const;
 
     void OnEnable() override;
     void OnDisable() override;
     ~LineRenderer() override;
+
+  private:
+    Ref<GameObject> startFollows_, endFollows_;
+    mutable std::vector<Vec3> drawn_;
 };
 
 }  // namespace snap

@@ -94,7 +94,7 @@ SubMesh subMeshRange(const Mesh& m, size_t i) {
 
 void addRenderer(RenderState& s, MeshRenderer& r, RenderStats& stats) {
     const Mesh& mesh = *r.mesh;
-    const Mat4& m = r.transform().localToWorld();
+    const Mat4 m = r.transform().drawnMatrix(s.fv.stepFraction);
     Vec3 centre = m.transformPoint(mesh.bounds().center());
     float radius = mesh.bounds().extents().length() * maxScale(m);
     bool visible = sphereVisible(s.fv.planes, centre, radius);
@@ -443,7 +443,7 @@ void pushQuad(RenderState& s, Vec3 centre, Vec3 right, Vec3 up, Vec2 uvMin, Vec2
 }
 
 void buildLine(RenderState& s, const LineRenderer& line) {
-    const auto& p = line.positions;
+    const std::vector<Vec3>& p = line.drawnPositions(s.fv.stepFraction);
     const size_t n = p.size();
     if (n < 2 || line.width <= 0) return;
     const Material* mat = line.material ? line.material.get() : Material::fallback().get();
@@ -470,10 +470,12 @@ void buildLine(RenderState& s, const LineRenderer& line) {
 
 void buildSprite(RenderState& s, const SpriteRenderer& sr) {
     const Transform& t = sr.transform();
+    const Mat4 shift = t.drawnShift(s.fv.stepFraction);
     Vec2 size = sr.size();
     Vec3 scale = t.lossyScale();
-    Vec3 right = (sr.billboard ? s.fv.cameraRight : t.right()) * (size.x * 0.5f * scale.x);
-    Vec3 up = (sr.billboard ? s.fv.cameraUp : t.up()) * (size.y * 0.5f * scale.y);
+    Vec3 right =
+        (sr.billboard ? s.fv.cameraRight : shift.transformDirection(t.right())) * (size.x * 0.5f * scale.x);
+    Vec3 up = (sr.billboard ? s.fv.cameraUp : shift.transformDirection(t.up())) * (size.y * 0.5f * scale.y);
     Vec2 uvMin{0, 0}, uvMax{1, 1};
     const Image* image = nullptr;
     if (sr.sprite && sr.sprite->image) {
@@ -484,7 +486,7 @@ void buildSprite(RenderState& s, const SpriteRenderer& sr) {
     if (sr.flipX) std::swap(uvMin.x, uvMax.x);
     if (sr.flipY) std::swap(uvMin.y, uvMax.y);
     uint32_t first = static_cast<uint32_t>(s.effectVertices.size());
-    pushQuad(s, t.position(), right, up, uvMin, uvMax, sr.color);
+    pushQuad(s, shift.transformPoint(t.position()), right, up, uvMin, uvMax, sr.color);
     pushDraw(s, image, false, first);
 }
 

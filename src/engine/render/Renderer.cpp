@@ -283,6 +283,7 @@ void Renderer::drawNow(Engine& engine) {
     const Color& cc = settings_.clearColor;
     glClearColor(cc.r, cc.g, cc.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.fv.stepFraction = engine.clock().stepFraction();
     if (Camera* cam = Camera::main()) drawWorld(s, *cam, screen, stats);
     auto msSince = [&](uint64_t t) { return static_cast<float>((nowTicks() - t) / freq * 1000.0); };
     stats.cpuMs = msSince(start);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
 namespace snap {
@@ -105,6 +106,58 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
         markDirty();
     }
     owner_.refreshActiveInHierarchy(parent_ ? parent_->gameObject().activeInHierarchy() : true);
+}
+
+void Transform::setStepStart(Vec3 position, Quat rotation) {
+    followsSteps_ = true;
+    stepStartPosition_ = position;
+    stepStartRotation_ = rotation;
+    stepEndPosition_ = position;
+    stepEndRotation_ = rotation;
+}
+
+void Transform::setStepEnd() {
+    stepEndPosition_ = position();
+    stepEndRotation_ = rotation();
+}
+
+// The nearest transform, this one or an ancestor, that follows steps, when the last step moved
+// it and no code has moved it since; null otherwise (drawn where it is).
+const Transform* Transform::steppedBody() const {
+    const Transform* body = this;
+    while (body && !body->followsSteps_) body = body->parent_;
+    if (!body) return nullptr;
+    Vec3 now = body->position();
+    Quat turn = body->rotation();
+    // A scale tween leaves the pose, and the drawn motion, alone.
+    if (now != body->stepEndPosition_ || turn != body->stepEndRotation_) return nullptr;
+    return now == body->stepStartPosition_ && turn == body->stepStartRotation_ ? nullptr : body;
+}
+
+// A rigid move in world space takes the body from where it is now to where it is drawn; the
+// same move carries everything under it.
+static Mat4 shiftOf(const Transform& body, Vec3 fromPosition, Quat fromRotation, float fraction) {
+    Vec3 now = body.position();
+    Quat turn = body.rotation();
+    Vec3 drawnAt = lerp(fromPosition, now, fraction);
+    Quat back = slerp(fromRotation, turn, fraction) * turn.inverse();
+    return Mat4::trs(drawnAt - back * now, back, Vec3::one());
+}
+
+Mat4 Transform::drawnShift(float fraction) const {
+    const Transform* body = steppedBody();
+    return body ? shiftOf(*body, body->stepStartPosition_, body->stepStartRotation_, fraction)
+                : Mat4::identity();
+}
+
+Mat4 Transform::drawnMatrix(float fraction) const {
+    const Transform* body = steppedBody();
+    if (!body) return localToWorld();
+    return shiftOf(*body, body->stepStartPosition_, body->stepStartRotation_, fraction) * localToWorld();
+}
+
+Vec3 Transform::drawnPosition() const {
+    return drawnPosition(Engine::exists() ? Engine::current().clock().stepFraction() : 1.0f);
 }
 
 int Transform::siblingIndex() const {

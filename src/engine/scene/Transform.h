@@ -1,6 +1,10 @@
 // Position, rotation and scale of a GameObject relative to its parent. World values are
 // derived on demand from a cached local-to-world matrix that a change marks stale for the whole
 // subtree. Not here: physics (bodies follow transforms through the physics service).
+// Drawing between physics steps: the physics service gives the transform of each body it moves
+// the pose that body had when the last step began; what is drawn stands between that pose and
+// the current one (drawnMatrix), and everything below such a transform is drawn with it. Game
+// code, queries and collisions keep reading the current pose.
 #pragma once
 
 #include <string_view>
@@ -73,9 +77,29 @@ class Transform {
     // Set whenever the world pose changed; the physics service reads and clears it.
     bool hasChanged = false;
 
+    // The physics service, at each step: where this body stood (world pose) before the step,
+    // then, once the step has moved it, setStepEnd to take its pose as where the step left it.
+    void setStepStart(Vec3 position, Quat rotation);
+    void setStepEnd();
+    // No longer moved by steps (kinematic, out of the world): drawn where it is.
+    void clearStepStart() { followsSteps_ = false; }
+    bool followsSteps() const { return followsSteps_; }
+    // The local-to-world matrix to draw with: localToWorld() carried along with the nearest
+    // transform, this one or an ancestor, that follows steps, drawn `fraction` (0..1) of the way
+    // from its step start to where it is now. One moved by code since the step (its pose is
+    // not where the step left it) is drawn where it is now, so teleports snap, not slide.
+    Mat4 drawnMatrix(float fraction) const;
+    // The rigid world-space move from where this is to where it is drawn (identity when none):
+    // drawnMatrix is drawnShift * localToWorld.
+    Mat4 drawnShift(float fraction) const;
+    Vec3 drawnPosition(float fraction) const { return drawnMatrix(fraction).translationPart(); }
+    // The same at the engine's step fraction (Clock::stepFraction).
+    Vec3 drawnPosition() const;
+
   private:
     friend class Scene;
     void markDirty();
+    const Transform* steppedBody() const;
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -85,6 +109,9 @@ class Transform {
     Vec3 localScale_ = Vec3::one();
     mutable Mat4 world_;
     mutable bool worldDirty_ = true;
+    bool followsSteps_ = false;
+    Vec3 stepStartPosition_, stepEndPosition_;
+    Quat stepStartRotation_, stepEndRotation_;
 };
 
 }  // namespace snap

@@ -227,6 +227,8 @@ struct PhysicsImpl {
 
     // Step phases.
     void followTransforms();
+    void recordStepStarts();
+    void recordStepEnds();
     void followLayers();
     void beforeSolve(float dt);
     void writeBackTransforms();

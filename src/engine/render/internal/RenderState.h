@@ -106,6 +106,7 @@ struct FrameView {
     Vec3 lightCentre;
     float lightRadius = 0;
     Quat lightRotation;
+    float stepFraction = 1;  // how far between the last two physics poses bodies are drawn
 };
 
 struct RenderState {
