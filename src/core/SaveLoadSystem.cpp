@@ -154,6 +154,7 @@ void SaveLoadSystem::Start() {
         if (store() && _Player_SO && hasSavedRecord(*store(), *_Player_SO)) Load();
     }
     DelayTime = static_cast<float>(engine().clock().time());
+    recordRead_ = true;
 }
 
 Routine SaveLoadSystem::LoaderSequence() {
@@ -248,15 +249,15 @@ float SaveLoadSystem::TimeDelay() const {
 }
 
 void SaveLoadSystem::OnApplicationPause(bool paused) {
-    if (paused) Save();
+    if (paused && recordRead_) Save();
 }
 
 void SaveLoadSystem::OnApplicationFocus(bool focused) {
-    if (!focused) Save();
+    if (!focused && recordRead_) Save();
 }
 
 void SaveLoadSystem::OnApplicationQuit() {
-    Save();
+    if (recordRead_) Save();
 }
 
 void SaveLoadSystem::OnDestroy() {

@@ -42,6 +42,7 @@ class SaveLoadSystem : public Component {
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
+    // Writes the record. The pause, focus and quit hooks save only once Start() has read it.
     void Save();
     // Reads every key on its own. A key that is missing, unreadable or of another kind keeps the
     // record's value (the authored default at launch), a number outside its field's range is held
@@ -69,6 +70,10 @@ class SaveLoadSystem : public Component {
     PrefStore* store() const;
     float barFill_ = 0;
     std::vector<Repair> repaired_;
+    // Set once Start() has read the record from the store. Until then the record holds its
+    // authored defaults, and a pause or quit that saved them (the game closed in its first
+    // frame) would write them over the player's progress.
+    bool recordRead_ = false;
 };
 
 }  // namespace snap

@@ -212,6 +212,20 @@ TEST_F(SaveStore, TimerFollowsTheRemoteConfigurationOnlyWhenReady) {
     }
 }
 
+// The game closed before its first frame (a quit signal at launch): the record was never read,
+// so nothing is written over the saved progress.
+TEST_F(SaveStore, AQuitBeforeTheRecordIsReadLeavesTheSaveAlone) {
+    saveProgress();
+    launch(false);
+    engine->applicationPause(true);
+    engine->applicationQuit();
+    EXPECT_EQ(prefs->getInt("Money"), 1234);
+    frames(1);
+    EXPECT_EQ(record->_Money, 1234) << "read at the first frame";
+    engine->applicationQuit();
+    EXPECT_EQ(PrefStore::open(dir.path / "prefs.db")->getInt("Money"), 1234);
+}
+
 TEST_F(SaveStore, SavesWhenTheApplicationGoesAway) {
     launch();
     frames(1);
