@@ -66,11 +66,23 @@ class PrefStoreTest : public ::testing::Test {
         sqlite3_close(db);
         return n;
     }
-    // A store big enough to span many database pages.
+    // A store big enough to span many database pages; each key's value names the key.
     void writeManyKeys(int count) {
         auto store = open();
-        for (int i = 0; i < count; ++i) store->setString("key" + std::to_string(i), std::string(100, 'x'));
+        for (int i = 0; i < count; ++i) store->setString(manyKey(i), manyValue(i));
         ASSERT_TRUE(store->save());
+    }
+    static std::string manyKey(int i) {
+        std::string key = "key";
+        key += std::to_string(i);
+        return key;
+    }
+    static std::string manyValue(int i) { return manyKey(i) + std::string(100, 'x'); }
+    // Keys of writeManyKeys() a store holds with their right value.
+    static int intactManyKeys(const PrefStore& store, int count) {
+        int intact = 0;
+        for (int i = 0; i < count; ++i) intact += store.getString(manyKey(i)) == manyValue(i);
+        return intact;
     }
     bool warned(const std::string& part) const {
         for (const auto& w : warnings)
@@ -345,6 +357,8 @@ TEST_F(PrefStoreTest, ProcessKilledMidSaveLeavesTheLastSaveWhole) {
 struct Damage {
     const char* name;
     std::function<void(const fs::path&)> apply;
+    int survivorsAtLeast;  // of 500 keys
+    int survivorsAtMost;
 };
 
 void overwriteStart(const fs::path& file, const std::string& bytes) {
@@ -358,14 +372,16 @@ const std::vector<Damage>& damages() {
          [](const fs::path& f) {
              overwriteStart(f, std::string(200, '\x5a'));
              std::ofstream(fs::path(f.string() + "-wal")) << "not a log either";
-         }},
-        {"truncated to half", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
-        {"truncated inside the header", [](const fs::path& f) { fs::resize_file(f, 60); }},
+         },
+         500, 500},
+        {"truncated to half", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }, 200, 300},
+        {"truncated inside the header", [](const fs::path& f) { fs::resize_file(f, 60); }, 0, 0},
         {"a directory in its place",
          [](const fs::path& f) {
              fs::remove(f);
              fs::create_directories(f / "inside");
-         }},
+         },
+         0, 0},
         {"another program's database",
          [](const fs::path& f) {
              fs::remove(f);
@@ -373,12 +389,14 @@ const std::vector<Damage>& damages() {
              sqlite3_open(f.c_str(), &db);
              sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, score REAL)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
-         }},
+         },
+         0, 0},
     };
     return list;
 }
 
-TEST_F(PrefStoreTest, BrokenStoreIsMovedAsideAndAFreshOneStarts) {
+// Every row that can still be read goes on in the fresh store, already written to its file.
+TEST_F(PrefStoreTest, BrokenStoreIsMovedAsideAndItsReadableRowsSalvaged) {
     for (const Damage& damage : damages()) {
         SCOPED_TRACE(damage.name);
         fs::remove_all(dir.path);
@@ -396,7 +414,11 @@ TEST_F(PrefStoreTest, BrokenStoreIsMovedAsideAndAFreshOneStarts) {
         EXPECT_EQ(moved.filename().string().size(), std::string("prefs.db.corrupt-yyyymmdd-hhmmss").size());
         EXPECT_TRUE(warned(file().string())) << ::testing::PrintToString(warnings);
         EXPECT_FALSE(store->inMemoryOnly());
-        EXPECT_TRUE(store->keys().empty());
+        const int survivors = intactManyKeys(*store, 500);
+        EXPECT_GE(survivors, damage.survivorsAtLeast);
+        EXPECT_LE(survivors, damage.survivorsAtMost);
+        EXPECT_EQ(store->keys().size(), static_cast<size_t>(survivors)) << "a salvaged value changed";
+        EXPECT_FALSE(store->hasUnsavedChanges());
 
         store->setInt("Level", 9);
         ASSERT_TRUE(store->save());
@@ -404,6 +426,7 @@ TEST_F(PrefStoreTest, BrokenStoreIsMovedAsideAndAFreshOneStarts) {
         auto again = open();
         EXPECT_FALSE(again->movedAsideTo());
         EXPECT_EQ(again->getInt("Level"), 9);
+        EXPECT_EQ(intactManyKeys(*again, 500), survivors);
     }
 }
 

@@ -1,0 +1,25 @@
+// Thrown by PrefStore::open when another running process holds the store's lock: the second game
+// on one data folder is refused instead of overwriting the first one's saves. It is a DataError,
+// so a caller that turns bad input into exit status 2 and a message does the same with this one.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/scene/Reflect.h"
+
+namespace snap {
+
+class PrefStoreInUse : public DataError {
+  public:
+    PrefStoreInUse(const std::filesystem::path& store, const std::filesystem::path& lockFile)
+        : DataError(store.string(), "", "in use"),
+          message_(store.parent_path().string() + ": this data folder is in use by another running game (" +
+                   lockFile.string() + " is locked); quit that game first or use another data folder") {}
+    const char* what() const noexcept override { return message_.c_str(); }
+
+  private:
+    std::string message_;
+};
+
+}  // namespace snap
