@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/EngineFixture.h"
+#include "support/RunGame.h"
 
 namespace snap {
 namespace {
@@ -239,6 +240,23 @@ TEST(KillRun, KilledGamesNeverLoseProgressNorPayTwice) {
     }
     EXPECT_LE(dailyClaims, 1);
     EXPECT_GE(before.levelsDone(), 4) << "the runs should get past the tutorial";
+}
+
+// A second game started on a data folder a running game uses is refused before it touches it.
+TEST(TwoGames, SecondGameOnTheDataFolderExitsWithTwoNamingIt) {
+    test::TempDir dir;
+    const fs::path data = dir.path / "data";
+    ChildGame first(data, 3, 7);
+    ASSERT_TRUE(first.nextLine(std::chrono::seconds(30))) << "the first game plays";
+    const test::GameRun second = test::runGame("--headless --data-dir data --quit-after 1", dir.path);
+    EXPECT_EQ(second.exitCode, 2) << second.output;
+    EXPECT_NE(second.output.find(data.string() + ": this data folder is in use by another running game"),
+              std::string::npos)
+        << second.output;
+    EXPECT_TRUE(first.kill()) << "the first game still runs";
+    EXPECT_EQ(readProgress(data / "prefs.db").integrity, "ok");
+    EXPECT_EQ(test::runGame("--headless --data-dir data --quit-after 1", dir.path).exitCode, 0)
+        << "a killed game leaves no lock behind";
 }
 
 }  // namespace

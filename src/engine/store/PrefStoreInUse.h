@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "engine/scene/Reflect.h"
 
@@ -14,11 +15,17 @@ class PrefStoreInUse : public DataError {
   public:
     PrefStoreInUse(const std::filesystem::path& store, const std::filesystem::path& lockFile)
         : DataError(store.string(), "", "in use"),
-          message_(store.parent_path().string() + ": this data folder is in use by another running game (" +
-                   lockFile.string() + " is locked); quit that game first or use another data folder") {}
+          message_(folderOf(store) + ": this data folder is in use by another running game (" +
+                   lockFile.filename().string() +
+                   " in it is locked); quit that game first or use another data folder") {}
     const char* what() const noexcept override { return message_.c_str(); }
 
   private:
+    static std::string folderOf(const std::filesystem::path& store) {
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(store, ec);
+        return (ec ? store : absolute).parent_path().lexically_normal().string();
+    }
     std::string message_;
 };
 

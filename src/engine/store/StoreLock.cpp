@@ -1,15 +1,15 @@
 #include "engine/store/StoreLock.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-#include <cerrno>
-
 #include <map>
 #include <string>
 #include <system_error>
 
 #if __has_include(<sys/file.h>)
+#include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #define SNAP_HAVE_FLOCK 1
 #endif
 
@@ -21,9 +21,14 @@ struct StoreLock::Shared {
     explicit Shared(int f) : fd(f) {}
     Shared(const Shared&) = delete;
     Shared& operator=(const Shared&) = delete;
-    ~Shared() { close(fd); }  // closing drops the lock
+#ifdef SNAP_HAVE_FLOCK
+    ~Shared() {
+        close(fd);
+    }  // closing drops the lock
+#endif
 };
 
+#ifdef SNAP_HAVE_FLOCK
 namespace {
 
 // Lock files this process holds, by their absolute path: main thread only, like the store.
@@ -33,14 +38,16 @@ std::map<std::string, std::weak_ptr<StoreLock::Shared>>& heldHere() {
 }
 
 }  // namespace
+#endif
 
 StoreLock StoreLock::acquire(const fs::path& storeFile) {
     StoreLock lock;
     lock.file_ = fs::path(storeFile.string() + ".lock");
 #ifdef SNAP_HAVE_FLOCK
     std::error_code ec;
-    fs::path absolute = fs::absolute(lock.file_, ec);
-    const std::string id = (ec ? lock.file_ : absolute.lexically_normal()).string();
+    // One id for every path to the file (relative, through a link).
+    fs::path canonical = fs::weakly_canonical(lock.file_, ec);
+    const std::string id = (ec ? lock.file_ : canonical).string();
     if (std::shared_ptr<Shared> shared = heldHere()[id].lock()) {
         lock.shared_ = std::move(shared);
         lock.state_ = State::Held;
