@@ -75,20 +75,21 @@ Progress readProgress(const fs::path& store) {
 class ChildGame {
   public:
     ChildGame(const fs::path& dataDir, int levels, int seed) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
         const std::vector<std::string> args = {SNAPLINE_BINARY,  "--headless",        "--data-dir",
                                                dataDir.string(), "--autoplay",        std::to_string(levels),
                                                "--seed",         std::to_string(seed)};
+        // Built before the fork: the child only calls what is safe between fork and exec.
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        int fds[2];
+        if (pipe(fds) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             dup2(fds[1], STDOUT_FILENO);
             const int devNull = ::open("/dev/null", O_WRONLY);
             dup2(devNull, STDERR_FILENO);
-            std::vector<char*> argv;
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
             execv(argv[0], argv.data());
             _exit(127);
         }

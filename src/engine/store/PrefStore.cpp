@@ -206,7 +206,12 @@ void takeRow(const fs::path& file, const StoredRow& row, std::map<std::string, P
     }
 }
 
+// Larger than any store of ours by far: a file this big is not read into memory for salvage.
+constexpr std::uintmax_t kMaxSalvagedFileBytes = 64u << 20;
+
 std::string readWholeFile(const fs::path& file) {
+    std::error_code ec;
+    if (fs::file_size(file, ec) > kMaxSalvagedFileBytes || ec) return {};
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -317,14 +322,14 @@ struct PrefStore::Db {
         if (rc != SQLITE_DONE) fail(conn, rc, "reading the stored values");
     }
 
-    // Copies the write-ahead log into the file (and syncs it): the file alone is then a whole save,
-    // even if a backup or a sync takes it without its -wal. The log is not emptied here: the next
-    // save starts it over, and truncating costs another sync (a save then takes about four times
-    // as long). Answers what kept the checkpoint from completing, "" when it did.
+    // Copies the write-ahead log into the file (and syncs it), then empties the log: the file alone
+    // is a whole save, even if a backup or a sync takes it without its -wal, and no log is left
+    // whose pages could be laid over an older copy of the file brought back beside it. Answers
+    // what kept the checkpoint from completing, "" when it did.
     std::string checkpoint() {
         int logFrames = 0, copied = 0;
         const int rc =
-            sqlite3_wal_checkpoint_v2(conn, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+            sqlite3_wal_checkpoint_v2(conn, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied);
         if (rc != SQLITE_OK) return sqlite3_errmsg(conn);
         if (copied < logFrames) return "a reader holds " + std::to_string(logFrames - copied) + " log pages";
         return {};

@@ -18,9 +18,10 @@
 // - A killed process or a power cut during save() leaves the previous save whole (SQLite's
 //   write-ahead log). synchronous=FULL is used: with the log, NORMAL may lose the last saves on
 //   power loss, and a save that returned must survive it. Each save ends with a checkpoint that
-//   copies the log into the file, so the file alone is the whole last save (a backup or sync
-//   that takes only the file loses nothing). The cost is two syncs per save (about 0.35 ms
-//   instead of 0.23 ms on a desktop SSD), and the game saves a few times per level.
+//   copies the log into the file and empties the log, so the file alone is the whole last save
+//   (a backup or sync that takes only the file loses nothing). The cost is three syncs instead of
+//   one (a save of three keys in a 108-key store: about 0.6 ms instead of 0.22 ms on the build
+//   machine), and the game saves a few times per level.
 // - A failed save is reported (log::warning naming the file and the reason) and keeps every
 //   change pending, so the next save retries it.
 // - Opening runs SQLite's quick_check; "file is not a database", a failed check, a read that fails

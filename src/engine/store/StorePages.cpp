@@ -66,7 +66,9 @@ std::set<uint64_t> freePages(const Layout& layout) {
     if (!layout.headerSound) return pages;
     for (uint64_t trunk = readBe(layout.file, 32, 4); trunk != 0 && !pages.count(trunk);) {
         std::string_view page = layout.page(trunk);
-        if (page.size() < 8) break;
+        // A trunk starts with the next trunk's number, whose high byte is 0 in any file under 16M
+        // pages: anything else is a damaged pointer, which must not hide live pages.
+        if (page.size() < 8 || page[0] != 0) break;
         pages.insert(trunk);
         const size_t leaves = readBe(page, 4, 4);
         for (size_t i = 0; i < leaves && 8 + 4 * i + 4 <= page.size(); ++i)
