@@ -1,5 +1,6 @@
 // The game killed at seeded moments of play and of saving, over and over on one data folder: the
-// store stays sound, progress never goes back, and no level or daily reward is paid twice.
+// store stays sound, progress never goes back (not even in prefs.db copied without its log), and
+// no level or daily reward is paid twice.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -215,8 +216,13 @@ TEST(KillRun, KilledGamesNeverLoseProgressNorPayTwice) {
             ASSERT_EQ(game.finish(), 0) << "the last run plays to its end";
         }
 
+        // A backup taken now, of prefs.db without its -wal, holds every save that returned.
+        const fs::path alone = dir.path / ("alone-" + std::to_string(run) + ".db");
+        if (fs::exists(store)) fs::copy_file(store, alone);
+        const Progress fileAlone = readProgress(alone);
         const Progress after = readProgress(store);
         ASSERT_EQ(after.integrity, "ok");
+        ASSERT_EQ(fileAlone.integrity, "ok");
         for (const char* key : {"_TutorialLevel", "Level", "LevelProgress"})
             EXPECT_GE(after.number(key), before.number(key)) << key << " went back";
         int reported = 0, net = 0;
@@ -229,6 +235,8 @@ TEST(KillRun, KilledGamesNeverLoseProgressNorPayTwice) {
             lastReported = levelOf(line);
         }
         EXPECT_GE(after.levelsDone(), before.levelsDone() + reported) << "a reported level was not saved";
+        EXPECT_GE(fileAlone.levelsDone(), before.levelsDone() + reported)
+            << "a reported level is in the log alone";
         EXPECT_LE(after.levelsDone(), before.levelsDone() + reported + 1) << "a level counted twice";
         // The daily reward is stored with its claim: once claimed, never again today.
         if (before.values.count("lastClaimedTimeDR")) {
