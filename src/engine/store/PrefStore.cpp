@@ -54,6 +54,11 @@ void check(sqlite3* conn, int rc, const std::string& step) {
     if (rc != SQLITE_OK) fail(conn, rc, step);
 }
 
+bool isDamaged(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 bool isBusy(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -370,7 +375,8 @@ struct PrefStore::Db {
 
 namespace {
 
-// Renames <file> and its -wal and -shm to "<file>.corrupt-<UTC time>[-n]"; answers the new name.
+// Renames <file> and its side files to "<file>.corrupt-<UTC time>[-n]"; answers the new name. A
+// rollback journal left beside a fresh file would be played into it, so it goes along too.
 std::optional<fs::path> moveAside(const fs::path& file, std::string& why) {
     const std::string base = file.string() + kCorruptTag + utcStamp();
     fs::path target = base;
@@ -381,7 +387,7 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& why) {
         why = "cannot move it aside to " + target.string() + ": " + ec.message();
         return std::nullopt;
     }
-    for (const char* side : {"-wal", "-shm"}) {
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
         if (!existsAt(withSuffix(file, side))) continue;
         fs::rename(withSuffix(file, side), withSuffix(target, side), ec);
         if (ec) log::warning(withSuffix(file, side).string() + ": cannot move it aside: " + ec.message());
@@ -554,10 +560,15 @@ void PrefStore::deleteAll() {
 bool PrefStore::save() {
     if (!hasUnsavedChanges()) return true;
     if (!db_) return false;
+    return commit(true);
+}
+
+bool PrefStore::commit(bool mayReplaceFile) {
     try {
         writePending();
     } catch (const SqlFailure& e) {
         db_->rollbackIfOpen(path_);
+        if (mayReplaceFile && isDamaged(e.code)) return replaceDamagedFile(e.what());
         log::warning(path_.string() + ": save failed (" + e.what() +
                      "); the changes stay in memory and the next save retries them");
         return false;
@@ -569,6 +580,31 @@ bool PrefStore::save() {
         log::info(path_.string() + ": saved, but only to the write-ahead log until the next save (" +
                   problem + ")");
     return true;
+}
+
+// Damage that a quick check at open can miss shows when a save writes to the page: the file goes
+// aside and everything the game holds now (saved or not) goes into a fresh one, so saving goes on.
+bool PrefStore::replaceDamagedFile(const std::string& reason) {
+    log::warning(path_.string() + ": preference store damaged (" + reason + ")");
+    db_.reset();
+    std::map<std::string, Value> values = std::move(values_);
+    std::string problem;
+    movedAside_ = moveAside(path_, problem);
+    if (movedAside_) {
+        log::warning(path_.string() + ": moved aside to " + movedAside_->string() +
+                     "; starting a fresh store");
+        if (!tryOpen(problem)) problem = "cannot create a fresh store: " + problem;
+    }
+    if (!db_) {
+        enterMemoryOnly(problem);
+        values_ = std::move(values);
+        return false;
+    }
+    values_ = std::move(values);
+    clearAll_ = false;
+    dirty_.clear();
+    for (const auto& entry : values_) dirty_.insert(entry.first);
+    return commit(false);
 }
 
 void PrefStore::writePending() {

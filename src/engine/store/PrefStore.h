@@ -23,7 +23,8 @@
 //   one (a save of three keys in a 108-key store: about 0.6 ms instead of 0.22 ms on the build
 //   machine), and the game saves a few times per level.
 // - A failed save is reported (log::warning naming the file and the reason) and keeps every
-//   change pending, so the next save retries it.
+//   change pending, so the next save retries it. A save that finds the file damaged (which a
+//   quick check at open can miss) moves it aside and writes everything held into a fresh file.
 // - Opening runs SQLite's quick_check; "file is not a database", a failed check, a read that fails
 //   part way, a directory in the file's place or another program's table all count as broken. A
 //   broken file's rows are salvaged: what SQLite still reads, then the rows of every table page
@@ -66,7 +67,7 @@ class PrefStore : public Service {
 
     // Opens or creates <file> (and its folder). A corrupt or unreadable store never stops the
     // game: it is reported, moved aside (renamed "<name>.corrupt-<UTC yyyymmdd-hhmmss>" with its
-    // -wal and -shm) and a fresh store is started from every row that can still be read. If even
+    // -wal, -shm and -journal) and a fresh store is started from every row that can still be read. If even
     // that fails (a read-only folder), the store works in memory, starting from the old file's
     // readable rows, and says so once. Never returns null. Throws PrefStoreInUse (PrefStoreInUse.h)
     // when another running process has the same file open, before touching it.
@@ -112,6 +113,8 @@ class PrefStore : public Service {
     void openOrRecover();
     bool tryOpen(std::string& reason);
     void enterMemoryOnly(const std::string& reason);
+    bool commit(bool mayReplaceFile);
+    bool replaceDamagedFile(const std::string& reason);
     void carryOver(std::map<std::string, Value> values);
     static std::map<std::string, Value> salvage(const std::filesystem::path& file);
     void set(const std::string& key, Value v);

@@ -74,6 +74,32 @@ TEST_F(PrefStoreTest, FlippedBitCostsAtMostTheRowsOnItsPage) {
     EXPECT_LT(costlyFlips, 60);
 }
 
+// Some damage passes SQLite's quick check and shows only when a save writes to the page. This flip
+// was found by a seeded search over single-bit flips of the 108-key store.
+TEST_F(PrefStoreTest, DamageTheOpenCheckMissesIsReplacedAtTheFirstSave) {
+    writeManyKeys(108);
+    std::string bytes = readBytes(file());
+    constexpr size_t kByte = 12155;
+    ASSERT_GT(bytes.size(), kByte);
+    bytes[kByte] = static_cast<char>(bytes[kByte] ^ (1 << 5));
+    writeBytes(file(), bytes);
+
+    auto store = open();
+    if (store->movedAsideTo()) GTEST_SKIP() << "the flip no longer slips past the open check: search again";
+    store->setInt("Level", 4);
+    EXPECT_TRUE(store->save()) << ::testing::PrintToString(warnings);
+    EXPECT_TRUE(store->movedAsideTo());
+    EXPECT_TRUE(warned(file().string() + ": preference store damaged")) << ::testing::PrintToString(warnings);
+    store->setInt("Money", 9);
+    EXPECT_TRUE(store->save()) << "saving goes on in the fresh file";
+    store.reset();
+    auto again = open();
+    EXPECT_FALSE(again->movedAsideTo());
+    EXPECT_EQ(again->getInt("Level"), 4);
+    EXPECT_EQ(again->getInt("Money"), 9);
+    EXPECT_GE(intactManyKeys(*again, 108), 107);
+}
+
 TEST_F(PrefStoreTest, MainFileAloneHoldsTheLastSave) {
     auto store = open();
     for (int save = 1; save <= 3; ++save) {
