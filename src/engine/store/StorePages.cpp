@@ -10,6 +10,8 @@ namespace {
 constexpr std::string_view kMagic{"SQLite format 3\0", 16};
 constexpr size_t kFileHeaderSize = 100;
 constexpr size_t kDefaultPageSize = 4096;
+constexpr size_t kMinPageSize = 512;
+constexpr size_t kMaxPageSize = 65536;
 constexpr uint8_t kTableLeafPage = 0x0d;
 constexpr size_t kLeafHeaderSize = 8;
 constexpr size_t kMaxVarint = 9;
@@ -33,23 +35,28 @@ std::optional<uint64_t> readVarint(std::string_view bytes, size_t& at, size_t en
     return v;
 }
 
-// The file as pages: size and usable bytes from the header when it is sound, else SQLite's default.
+// The file as pages of one size, each with its usable bytes (the rest is reserved).
 struct Layout {
     std::string_view file;
     size_t pageSize = kDefaultPageSize;
     size_t usable = kDefaultPageSize;
+    // The header's free list is trusted only when the header is recognisably SQLite's.
     bool headerSound = false;
 
-    explicit Layout(std::string_view f) : file(f) {
-        if (file.size() < kFileHeaderSize || file.substr(0, kMagic.size()) != kMagic) return;
+    Layout(std::string_view f, size_t size, size_t reserved)
+        : file(f), pageSize(size), usable(size - reserved) {
+        headerSound = file.size() >= kFileHeaderSize && file.substr(0, kMagic.size()) == kMagic;
+    }
+
+    // What the header says; null when its page size or reserved bytes cannot be right.
+    static std::optional<Layout> fromHeader(std::string_view file) {
+        if (file.size() < kFileHeaderSize || file.substr(0, kMagic.size()) != kMagic) return std::nullopt;
         size_t size = readBe(file, 16, 2);
         if (size == 1) size = 65536;
-        if (size < 512 || size > 65536 || (size & (size - 1)) != 0) return;
+        if (size < kMinPageSize || size > kMaxPageSize || (size & (size - 1)) != 0) return std::nullopt;
         const size_t reserved = static_cast<uint8_t>(file[20]);
-        if (size - reserved < 480) return;
-        pageSize = size;
-        usable = size - reserved;
-        headerSound = true;
+        if (size - reserved < 480) return std::nullopt;
+        return Layout(file, size, reserved);
     }
     // A last page cut short by a truncation still counts: its cells may be whole.
     size_t pageCount() const { return (file.size() + pageSize - 1) / pageSize; }
@@ -181,10 +188,7 @@ void scanLeaf(const Layout& layout, uint64_t n, size_t headerAt, std::vector<Sto
     }
 }
 
-}  // namespace
-
-std::vector<StoredRow> scanPages(std::string_view file) {
-    const Layout layout(file);
+std::vector<StoredRow> scanLayout(const Layout& layout) {
     const std::set<uint64_t> skipped = freePages(layout);
     std::vector<StoredRow> rows;
     for (uint64_t n = 1; n <= layout.pageCount(); ++n) {
@@ -196,6 +200,21 @@ std::vector<StoredRow> scanPages(std::string_view file) {
             scanLeaf(layout, n, headerAt, rows);
     }
     return rows;
+}
+
+}  // namespace
+
+// The header's page size and reserved bytes may be the damaged part: every page size is tried
+// without reserved bytes too, and the reading that finds the most rows wins (a wrong size cuts
+// pages apart, and their halves hardly ever hold a record of our shape).
+std::vector<StoredRow> scanPages(std::string_view file) {
+    std::vector<StoredRow> best;
+    if (std::optional<Layout> header = Layout::fromHeader(file)) best = scanLayout(*header);
+    for (size_t size = kMinPageSize; size <= kMaxPageSize; size *= 2) {
+        std::vector<StoredRow> rows = scanLayout(Layout(file, size, 0));
+        if (rows.size() > best.size()) best = std::move(rows);
+    }
+    return best;
 }
 
 }  // namespace snap::store

@@ -311,6 +311,20 @@ const std::vector<Damage>& damages() {
              std::ofstream(fs::path(f.string() + "-wal")) << "not a log either";
          },
          500, 500},
+        {"the header's reserved bytes damaged",
+         [](const fs::path& f) {
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp(20);
+             io.put('\x40');  // 64 bytes reserved at the end of each page, where rows are
+         },
+         500, 500},
+        {"the header's page size damaged",
+         [](const fs::path& f) {
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp(16);
+             io.write("\x04\x00", 2);  // 1024-byte pages
+         },
+         500, 500},
         {"truncated to half", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }, 200, 300},
         {"truncated inside the header", [](const fs::path& f) { fs::resize_file(f, 60); }, 0, 0},
         {"a directory in its place",
