@@ -440,7 +440,7 @@ void PrefStore::openOrRecover() {
         enterMemoryOnly("cannot create a fresh store: " + reason);
         return;
     }
-    carryOver(salvage(*movedAside_));
+    carryOver(salvage(*movedAside_, reportedRows_));
 }
 
 // Whatever the old file still holds goes on in the fresh one, written at once: the player loses
@@ -459,9 +459,8 @@ bool PrefStore::tryOpen(std::string& reason) {
     auto db = std::make_unique<Db>();
     try {
         db->openReadWrite(path_, settings_);
-        std::set<std::string> bad;
-        db->loadAll(path_, values_, bad);
-        dirty_ = std::move(bad);
+        db->loadAll(path_, values_, reportedRows_);
+        dirty_ = reportedRows_;
         // A killed game may have left its last save in the log alone.
         const std::string problem = db->checkpoint();
         if (!problem.empty()) log::info(path_.string() + ": checkpoint at open: " + problem);
@@ -479,7 +478,7 @@ bool PrefStore::tryOpen(std::string& reason) {
 // Keeps whatever the old file still holds when it can be read, so the player sees their progress.
 void PrefStore::enterMemoryOnly(const std::string& reason) {
     db_.reset();
-    values_ = salvage(path_);
+    values_ = salvage(path_, reportedRows_);
     log::warning(path_.string() + ": " + reason +
                  "; preferences are kept in memory only and will not be saved" +
                  (values_.empty() ? "" : " (" + std::to_string(values_.size()) + " stored keys read)"));
@@ -487,11 +486,10 @@ void PrefStore::enterMemoryOnly(const std::string& reason) {
 
 // First what SQLite still reads (with the file's log), row by row up to the first failure; then
 // the rows on every table page it could not reach, read from the file's pages directly.
-std::map<std::string, PrefStore::Value> PrefStore::salvage(const fs::path& file) {
+std::map<std::string, PrefStore::Value> PrefStore::salvage(const fs::path& file, std::set<std::string> bad) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return {};
     std::map<std::string, Value> values;
-    std::set<std::string> bad;
     // A file in a folder we cannot write cannot get its -shm beside it: immutable opens without.
     for (const char* mode : {"mode=ro", "immutable=1"}) {
         try {

@@ -116,7 +116,8 @@ class PrefStore : public Service {
     bool commit(bool mayReplaceFile);
     bool replaceDamagedFile(const std::string& reason);
     void carryOver(std::map<std::string, Value> values);
-    static std::map<std::string, Value> salvage(const std::filesystem::path& file);
+    // `bad`: rows already reported, not reported again.
+    static std::map<std::string, Value> salvage(const std::filesystem::path& file, std::set<std::string> bad);
     void set(const std::string& key, Value v);
     void writePending();
     template <class T>
@@ -135,6 +136,8 @@ class PrefStore : public Service {
     // deleteAll() since the last save: the save empties the table before writing dirty_.
     bool clearAll_ = false;
     std::optional<std::filesystem::path> movedAside_;
+    // Rows that cannot be ours, reported once at open (a second reading of a broken file skips them).
+    std::set<std::string> reportedRows_;
     int lastOpenCode_ = 0;  // SQLite's code for the last failed open
 };
 

@@ -413,26 +413,47 @@ TEST_F(PrefStoreTest, EmptyFileIsAnEmptyStoreNotABrokenOne) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(PrefStoreTest, RowsThatCannotBeOursAreReportedAndDropped) {
-    {
-        auto store = open();
-        store->setInt("good", 1);
-        ASSERT_TRUE(store->save());
-    }
-    rawSql(
+// Read through SQLite or salvaged from the pages of a broken file, a row that cannot be ours is
+// reported once, naming the file, the key and what was expected, and the rest are kept.
+TEST_F(PrefStoreTest, RowsThatCannotBeOursAreReportedOnceAndDropped) {
+    const char* badRows =
         "INSERT INTO prefs VALUES('unknownKind', 7, 1);"
         "INSERT INTO prefs VALUES('tooBig', 0, 5000000000);"
         "INSERT INTO prefs VALUES('textAsInt', 0, 'x');"
         "INSERT INTO prefs VALUES('blobAsText', 2, x'00ff');"
         "INSERT INTO prefs VALUES('hugeFloat', 1, 1e300);"
-        "INSERT INTO prefs VALUES('textKind', 'int', 1);");
-    auto store = open();
-    EXPECT_EQ(store->keys(), std::vector<std::string>{"good"});
-    for (const char* key : {"unknownKind", "tooBig", "textAsInt", "blobAsText", "hugeFloat", "textKind"})
-        EXPECT_TRUE(warned(file().string() + ": key \"" + key + "\"")) << key;
-    EXPECT_FALSE(store->movedAsideTo());
-    ASSERT_TRUE(store->save());
-    EXPECT_EQ(rawRowCount(), 1);
+        "INSERT INTO prefs VALUES('textKind', 'int', 1);";
+    const std::vector<std::string> expected = {
+        "unknown kind 7",           "out of the 32-bit range", "kind int expects an integer",
+        "kind text expects a text", "out of the float range",  "unknown kind 'int'"};
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "salvaged from a broken file" : "a sound file");
+        fs::remove_all(dir.path);
+        fs::create_directories(dir.path);
+        warnings.clear();
+        {
+            auto store = open();
+            store->setInt("good", 1);
+            ASSERT_TRUE(store->save());
+        }
+        rawSql(badRows);
+        if (broken) overwriteStart(file(), std::string(100, '\x5a'));
+        auto store = open();
+        EXPECT_EQ(store->keys(), std::vector<std::string>{"good"});
+        EXPECT_EQ(store->movedAsideTo().has_value(), broken);
+        for (const char* key :
+             {"unknownKind", "tooBig", "textAsInt", "blobAsText", "hugeFloat", "textKind"}) {
+            // Named by the file it was read from: the store, or the broken file moved aside.
+            const std::string line = ": key \"" + std::string(key) + "\" left out: ";
+            int times = 0;
+            for (const std::string& w : warnings)
+                times += w.rfind(file().string(), 0) == 0 && w.find(line) != std::string::npos;
+            EXPECT_EQ(times, 1) << key << ::testing::PrintToString(warnings);
+        }
+        for (const std::string& why : expected) EXPECT_TRUE(warned(why)) << why;
+        ASSERT_TRUE(store->save());
+        EXPECT_EQ(rawRowCount(), 1);
+    }
 }
 
 // --- Folders that cannot be written -----------------------------------------------------------
