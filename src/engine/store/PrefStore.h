@@ -19,9 +19,9 @@
 //   write-ahead log). synchronous=FULL is used: with the log, NORMAL may lose the last saves on
 //   power loss, and a save that returned must survive it. Each save ends with a checkpoint that
 //   copies the log into the file and empties the log, so the file alone is the whole last save
-//   (a backup or sync that takes only the file loses nothing). The cost is three syncs instead of
-//   one (a save of three keys in a 108-key store: about 0.6 ms instead of 0.22 ms on the build
-//   machine), and the game saves a few times per level.
+//   (a backup or sync that takes only the file loses nothing). The cost is the file's own sync
+//   and the log's truncation (a save of three keys in a 108-key store: about 0.6 ms instead of
+//   0.22 ms on the build machine), and the game saves a few times per level.
 // - A failed save is reported (log::warning naming the file and the reason) and keeps every
 //   change pending, so the next save retries it. A save that finds the file damaged (which a
 //   quick check at open can miss) moves it aside and writes everything held into a fresh file.
