@@ -514,25 +514,33 @@ TEST_F(PrefStoreTest, ReadOnlyFolderFallsBackToMemory) {
     EXPECT_FALSE(fs::exists(folder / "prefs.db"));
 }
 
-TEST_F(PrefStoreTest, GoodStoreInReadOnlyFolderIsStillRead) {
-    {
-        auto store = open();
-        store->setInt("Level", 12);
-        store->setString("lastClaimedTimeDR", "yesterday");
-        ASSERT_TRUE(store->save());
+// In a folder the game cannot write, a store is read as far as it can be, broken or not, and the
+// game goes on in memory.
+TEST_F(PrefStoreTest, StoreInReadOnlyFolderIsStillRead) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "a broken file" : "a sound file");
+        fs::remove_all(dir.path);
+        fs::create_directories(dir.path);
+        {
+            auto store = open();
+            store->setInt("Level", 12);
+            store->setString("lastClaimedTimeDR", "yesterday");
+            ASSERT_TRUE(store->save());
+        }
+        if (broken) overwriteStart(file(), std::string(100, '\x5a'));
+        chmod(dir.path.c_str(), 0555);
+        const std::string problem = withoutWriteRights([&] {
+            auto store = PrefStore::open(file());
+            if (!store->inMemoryOnly()) return std::string("not in memory");
+            if (store->movedAsideTo()) return std::string("a file was moved aside");
+            if (store->getInt("Level") != 12 || store->getString("lastClaimedTimeDR") != "yesterday")
+                return "values not read: " + store->dump().dump();
+            return std::string();
+        });
+        chmod(dir.path.c_str(), 0755);
+        EXPECT_EQ(problem, "");
+        EXPECT_EQ(open()->getInt("Level"), 12);
     }
-    chmod(dir.path.c_str(), 0555);
-    const std::string problem = withoutWriteRights([&] {
-        auto store = PrefStore::open(file());
-        if (!store->inMemoryOnly()) return std::string("not in memory");
-        if (store->movedAsideTo()) return std::string("a good file was moved aside");
-        if (store->getInt("Level") != 12 || store->getString("lastClaimedTimeDR") != "yesterday")
-            return "values not read: " + store->dump().dump();
-        return std::string();
-    });
-    chmod(dir.path.c_str(), 0755);
-    EXPECT_EQ(problem, "");
-    EXPECT_EQ(open()->getInt("Level"), 12);
 }
 
 TEST_F(PrefStoreTest, WriteProtectedFileIsReplacedKeepingItsValues) {
