@@ -7,14 +7,20 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/store/PrefStoreInUse.h"
+#include "engine/store/StorePages.h"
 
 namespace snap {
 namespace fs = std::filesystem;
+using store::StoredColumn;
+using store::StoredRow;
 
 namespace {
 
@@ -46,6 +52,11 @@ struct SqlFailure : std::runtime_error {
 
 void check(sqlite3* conn, int rc, const std::string& step) {
     if (rc != SQLITE_OK) fail(conn, rc, step);
+}
+
+bool isDamaged(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 bool isBusy(int code) {
@@ -108,36 +119,106 @@ std::string columnText(sqlite3_stmt* row, int column) {
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, column))) : std::string();
 }
 
-RowValue readInt(sqlite3_stmt* row, int type) {
-    if (type != SQLITE_INTEGER) return {{}, "kind int expects an integer value"};
-    const sqlite3_int64 v = sqlite3_column_int64(row, 2);
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return {{}, "integer " + std::to_string(v) + " is out of the 32-bit range"};
-    return {static_cast<int>(v), {}};
+StoredColumn columnAt(sqlite3_stmt* row, int column) {
+    StoredColumn c;
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_INTEGER:
+            c.type = StoredColumn::Type::Integer;
+            c.integer = sqlite3_column_int64(row, column);
+            break;
+        case SQLITE_FLOAT:
+            c.type = StoredColumn::Type::Real;
+            c.real = sqlite3_column_double(row, column);
+            break;
+        case SQLITE_TEXT:
+            c.type = StoredColumn::Type::Text;
+            c.bytes = columnText(row, column);
+            break;
+        case SQLITE_BLOB: {
+            c.type = StoredColumn::Type::Blob;
+            const auto* blob = static_cast<const char*>(sqlite3_column_blob(row, column));
+            if (blob) c.bytes.assign(blob, static_cast<size_t>(sqlite3_column_bytes(row, column)));
+            break;
+        }
+        default:
+            break;
+    }
+    return c;
 }
 
-RowValue readFloat(sqlite3_stmt* row, int type) {
-    if (type == SQLITE_NULL) return {std::numeric_limits<float>::quiet_NaN(), {}};
-    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return {{}, "kind float expects a number"};
-    const double v = sqlite3_column_double(row, 2);
+StoredRow rowAt(sqlite3_stmt* row) {
+    return {0, 0, columnAt(row, 0), columnAt(row, 1), columnAt(row, 2)};
+}
+
+std::string describe(const StoredColumn& c) {
+    switch (c.type) {
+        case StoredColumn::Type::Integer:
+            return std::to_string(c.integer);
+        case StoredColumn::Type::Real:
+            return std::to_string(c.real);
+        case StoredColumn::Type::Text:
+            return "'" + c.bytes + "'";
+        case StoredColumn::Type::Blob:
+            return "a blob";
+        case StoredColumn::Type::Null:
+            break;
+    }
+    return "null";
+}
+
+RowValue readInt(const StoredColumn& c) {
+    if (c.type != StoredColumn::Type::Integer) return {{}, "kind int expects an integer value"};
+    if (c.integer < std::numeric_limits<int>::min() || c.integer > std::numeric_limits<int>::max())
+        return {{}, "integer " + std::to_string(c.integer) + " is out of the 32-bit range"};
+    return {static_cast<int>(c.integer), {}};
+}
+
+RowValue readFloat(const StoredColumn& c) {
+    if (c.type == StoredColumn::Type::Null) return {std::numeric_limits<float>::quiet_NaN(), {}};
+    if (c.type != StoredColumn::Type::Real && c.type != StoredColumn::Type::Integer)
+        return {{}, "kind float expects a number"};
+    const double v = c.type == StoredColumn::Type::Real ? c.real : static_cast<double>(c.integer);
     if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
         return {{}, "number " + std::to_string(v) + " is out of the float range"};
     return {static_cast<float>(v), {}};
 }
 
-RowValue readValue(sqlite3_stmt* row) {
-    const int kind = sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int(row, 1) : -1;
-    const int type = sqlite3_column_type(row, 2);
+RowValue readValue(const StoredRow& row) {
+    const int kind =
+        row.kind.type == StoredColumn::Type::Integer && row.kind.integer >= 0 && row.kind.integer <= 2
+            ? static_cast<int>(row.kind.integer)
+            : -1;
     switch (static_cast<Kind>(kind)) {
         case Kind::Int:
-            return readInt(row, type);
+            return readInt(row.value);
         case Kind::Float:
-            return readFloat(row, type);
+            return readFloat(row.value);
         case Kind::Text:
-            if (type != SQLITE_TEXT) return {{}, "kind text expects a text value"};
-            return {columnText(row, 2), {}};
+            if (row.value.type != StoredColumn::Type::Text) return {{}, "kind text expects a text value"};
+            return {row.value.bytes, {}};
     }
-    return {{}, "unknown kind " + columnText(row, 1) + " (expected 0 int, 1 float or 2 text)"};
+    return {{}, "unknown kind " + describe(row.kind) + " (expected 0 int, 1 float or 2 text)"};
+}
+
+// Adds one row to `values`, or reports it and lists it in `bad`.
+void takeRow(const fs::path& file, const StoredRow& row, std::map<std::string, PrefStore::Value>& values,
+             std::set<std::string>& bad) {
+    RowValue read = readValue(row);
+    if (read.value) {
+        values.emplace(row.key.bytes, std::move(*read.value));
+    } else if (bad.insert(row.key.bytes).second) {
+        log::warning(file.string() + ": key \"" + row.key.bytes + "\" left out: " + read.problem);
+    }
+}
+
+// Larger than any store of ours by far: a file this big is not read into memory for salvage.
+constexpr std::uintmax_t kMaxSalvagedFileBytes = 64u << 20;
+
+std::string readWholeFile(const fs::path& file) {
+    std::error_code ec;
+    if (fs::file_size(file, ec) > kMaxSalvagedFileBytes || ec) return {};
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -237,23 +318,26 @@ struct PrefStore::Db {
             log::warning(file.string() + ": rollback after a failed save: " + sqlite3_errmsg(conn));
     }
 
-    // Every row of the table; rows that cannot be ours are reported and listed in `bad`.
-    std::map<std::string, Value> loadAll(const fs::path& file, std::set<std::string>& bad) {
-        std::map<std::string, Value> values;
+    // Every row of the table into `values`; rows that cannot be ours are reported and listed in
+    // `bad`. A read that fails part way keeps the rows before the failure, then throws.
+    void loadAll(const fs::path& file, std::map<std::string, Value>& values, std::set<std::string>& bad) {
         int rc;
-        while ((rc = sqlite3_step(selectAll)) == SQLITE_ROW) {
-            std::string key = columnText(selectAll, 0);
-            RowValue row = readValue(selectAll);
-            if (row.value) {
-                values.emplace(std::move(key), std::move(*row.value));
-            } else {
-                log::warning(file.string() + ": key \"" + key + "\" left out: " + row.problem);
-                bad.insert(std::move(key));
-            }
-        }
+        while ((rc = sqlite3_step(selectAll)) == SQLITE_ROW) takeRow(file, rowAt(selectAll), values, bad);
         sqlite3_reset(selectAll);
         if (rc != SQLITE_DONE) fail(conn, rc, "reading the stored values");
-        return values;
+    }
+
+    // Copies the write-ahead log into the file (and syncs it), then empties the log: the file alone
+    // is a whole save, even if a backup or a sync takes it without its -wal, and no log is left
+    // whose pages could be laid over an older copy of the file brought back beside it. Answers
+    // what kept the checkpoint from completing, "" when it did.
+    std::string checkpoint() {
+        int logFrames = 0, copied = 0;
+        const int rc =
+            sqlite3_wal_checkpoint_v2(conn, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied);
+        if (rc != SQLITE_OK) return sqlite3_errmsg(conn);
+        if (copied < logFrames) return "a reader holds " + std::to_string(logFrames - copied) + " log pages";
+        return {};
     }
 
     void bindText(sqlite3_stmt* s, int index, const std::string& text) {
@@ -291,7 +375,8 @@ struct PrefStore::Db {
 
 namespace {
 
-// Renames <file> and its -wal and -shm to "<file>.corrupt-<UTC time>[-n]"; answers the new name.
+// Renames <file> and its side files to "<file>.corrupt-<UTC time>[-n]"; answers the new name. A
+// rollback journal left beside a fresh file would be played into it, so it goes along too.
 std::optional<fs::path> moveAside(const fs::path& file, std::string& why) {
     const std::string base = file.string() + kCorruptTag + utcStamp();
     fs::path target = base;
@@ -302,7 +387,7 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& why) {
         why = "cannot move it aside to " + target.string() + ": " + ec.message();
         return std::nullopt;
     }
-    for (const char* side : {"-wal", "-shm"}) {
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
         if (!existsAt(withSuffix(file, side))) continue;
         fs::rename(withSuffix(file, side), withSuffix(target, side), ec);
         if (ec) log::warning(withSuffix(file, side).string() + ": cannot move it aside: " + ec.message());
@@ -314,6 +399,7 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& why) {
 
 PrefStore::PrefStore(fs::path file, PrefStoreSettings settings)
     : path_(std::move(file)), settings_(settings) {
+    takeLock();
     openOrRecover();
 }
 
@@ -321,6 +407,14 @@ PrefStore::~PrefStore() = default;
 
 std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, PrefStoreSettings settings) {
     return std::make_unique<PrefStore>(file, settings);
+}
+
+void PrefStore::takeLock() {
+    std::error_code ec;
+    if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+    lock_ = store::StoreLock::acquire(path_);
+    if (lock_.state() == store::StoreLock::State::HeldByAnotherProcess)
+        throw PrefStoreInUse(path_, lock_.file());
 }
 
 void PrefStore::openOrRecover() {
@@ -342,20 +436,21 @@ void PrefStore::openOrRecover() {
         return;
     }
     log::warning(path_.string() + ": moved aside to " + movedAside_->string() + "; starting a fresh store");
-    const bool wasReadOnly = (lastOpenCode_ & 0xff) == SQLITE_READONLY;
     if (!tryOpen(reason)) {
         enterMemoryOnly("cannot create a fresh store: " + reason);
         return;
     }
-    // A write-protected file is sound: its values go on in the fresh store, written at the next save.
-    if (wasReadOnly) carryOver(readValuesOnly(*movedAside_));
+    carryOver(salvage(*movedAside_, reportedRows_));
 }
 
+// Whatever the old file still holds goes on in the fresh one, written at once: the player loses
+// only the rows that were damaged.
 void PrefStore::carryOver(std::map<std::string, Value> values) {
     for (auto& [key, value] : values) dirty_.insert(key);
     values_ = std::move(values);
-    log::warning(path_.string() + ": " + std::to_string(values_.size()) + " keys carried over from " +
+    log::warning(path_.string() + ": " + std::to_string(values_.size()) + " keys salvaged from " +
                  movedAside_->string());
+    save();
 }
 
 bool PrefStore::tryOpen(std::string& reason) {
@@ -364,9 +459,11 @@ bool PrefStore::tryOpen(std::string& reason) {
     auto db = std::make_unique<Db>();
     try {
         db->openReadWrite(path_, settings_);
-        std::set<std::string> bad;
-        values_ = db->loadAll(path_, bad);
-        dirty_ = std::move(bad);
+        db->loadAll(path_, values_, reportedRows_);
+        dirty_ = reportedRows_;
+        // A killed game may have left its last save in the log alone.
+        const std::string problem = db->checkpoint();
+        if (!problem.empty()) log::info(path_.string() + ": checkpoint at open: " + problem);
         db_ = std::move(db);
         return true;
     } catch (const SqlFailure& e) {
@@ -381,26 +478,31 @@ bool PrefStore::tryOpen(std::string& reason) {
 // Keeps whatever the old file still holds when it can be read, so the player sees their progress.
 void PrefStore::enterMemoryOnly(const std::string& reason) {
     db_.reset();
-    values_ = readValuesOnly(path_);
+    values_ = salvage(path_, reportedRows_);
     log::warning(path_.string() + ": " + reason +
                  "; preferences are kept in memory only and will not be saved" +
                  (values_.empty() ? "" : " (" + std::to_string(values_.size()) + " stored keys read)"));
 }
 
-std::map<std::string, PrefStore::Value> PrefStore::readValuesOnly(const fs::path& file) {
+// First what SQLite still reads (with the file's log), row by row up to the first failure; then
+// the rows on every table page it could not reach, read from the file's pages directly.
+std::map<std::string, PrefStore::Value> PrefStore::salvage(const fs::path& file, std::set<std::string> bad) {
     std::error_code ec;
-    if (!existsAt(file) || fs::is_directory(file, ec)) return {};
+    if (!fs::is_regular_file(file, ec)) return {};
+    std::map<std::string, Value> values;
     // A file in a folder we cannot write cannot get its -shm beside it: immutable opens without.
     for (const char* mode : {"mode=ro", "immutable=1"}) {
         try {
             Db db;
             db.openReadOnly(fileUri(file, mode));
-            std::set<std::string> bad;
-            return db.loadAll(file, bad);
+            db.loadAll(file, values, bad);
+            break;
         } catch (const SqlFailure&) {
         }
     }
-    return {};
+    for (const StoredRow& row : store::scanPages(readWholeFile(file)))
+        if (!values.count(row.key.bytes)) takeRow(file, row, values, bad);
+    return values;
 }
 
 int PrefStore::getInt(const std::string& key, int fallback) const {
@@ -456,17 +558,51 @@ void PrefStore::deleteAll() {
 bool PrefStore::save() {
     if (!hasUnsavedChanges()) return true;
     if (!db_) return false;
+    return commit(true);
+}
+
+bool PrefStore::commit(bool mayReplaceFile) {
     try {
         writePending();
     } catch (const SqlFailure& e) {
         db_->rollbackIfOpen(path_);
+        if (mayReplaceFile && isDamaged(e.code)) return replaceDamagedFile(e.what());
         log::warning(path_.string() + ": save failed (" + e.what() +
                      "); the changes stay in memory and the next save retries them");
         return false;
     }
     dirty_.clear();
     clearAll_ = false;
+    const std::string problem = db_->checkpoint();
+    if (!problem.empty())
+        log::info(path_.string() + ": saved, but only to the write-ahead log until the next save (" +
+                  problem + ")");
     return true;
+}
+
+// Damage that a quick check at open can miss shows when a save writes to the page: the file goes
+// aside and everything the game holds now (saved or not) goes into a fresh one, so saving goes on.
+bool PrefStore::replaceDamagedFile(const std::string& reason) {
+    log::warning(path_.string() + ": preference store damaged (" + reason + ")");
+    db_.reset();
+    std::map<std::string, Value> values = std::move(values_);
+    std::string problem;
+    movedAside_ = moveAside(path_, problem);
+    if (movedAside_) {
+        log::warning(path_.string() + ": moved aside to " + movedAside_->string() +
+                     "; starting a fresh store");
+        if (!tryOpen(problem)) problem = "cannot create a fresh store: " + problem;
+    }
+    if (!db_) {
+        enterMemoryOnly(problem);
+        values_ = std::move(values);
+        return false;
+    }
+    values_ = std::move(values);
+    clearAll_ = false;
+    dirty_.clear();
+    for (const auto& entry : values_) dirty_.insert(entry.first);
+    return commit(false);
 }
 
 void PrefStore::writePending() {

@@ -3,10 +3,10 @@
 //
 // Implements: an in-memory copy of every key that all reads come from, so reads never touch the
 // disk; save(), which writes every change since the last save as one transaction; recovery from a
-// broken file (moved aside, fresh store started) and from an unwritable folder (memory only).
+// broken file (moved aside, every readable row salvaged into a fresh store) and from an unwritable
+// folder (memory only); a lock that refuses a second running game on the same file (StoreLock.h).
 // Not here: where the file lives (DataDir.h), what the keys mean (the game's save store), threads
-// (main thread only), or sharing one file between two running games (the second one's saves fail
-// while the first holds the write lock, and are retried at its next save).
+// (main thread only).
 //
 // Rules of the store:
 // - A key has one kind. getInt on a key stored as a float or a text answers the fallback, and so
@@ -17,18 +17,26 @@
 //   at the moments it chooses (pause, quit, level changes), never from a destructor mid-change.
 // - A killed process or a power cut during save() leaves the previous save whole (SQLite's
 //   write-ahead log). synchronous=FULL is used: with the log, NORMAL may lose the last saves on
-//   power loss, and a save that returned must survive it. The cost is one sync per save, and the
-//   game saves a few times per level.
+//   power loss, and a save that returned must survive it. Each save ends with a checkpoint that
+//   copies the log into the file and empties the log, so the file alone is the whole last save
+//   (a backup or sync that takes only the file loses nothing). The cost is the file's own sync
+//   and the log's truncation (a save of three keys in a 108-key store: about 0.6 ms instead of
+//   0.22 ms on the build machine), and the game saves a few times per level.
 // - A failed save is reported (log::warning naming the file and the reason) and keeps every
-//   change pending, so the next save retries it.
-// - Opening runs SQLite's quick_check; "file is not a database", a failed check, a directory in
-//   the file's place or another program's table all count as broken. A sound store of the game's
-//   size opens in well under a millisecond.
+//   change pending, so the next save retries it. A save that finds the file damaged (which a
+//   quick check at open can miss) moves it aside and writes everything held into a fresh file.
+// - Opening runs SQLite's quick_check; "file is not a database", a failed check, a read that fails
+//   part way, a directory in the file's place or another program's table all count as broken. A
+//   broken file's rows are salvaged: what SQLite still reads, then the rows of every table page
+//   read from the file directly (StorePages.h), so damaged pages cost only the rows on them. A
+//   sound store of the game's size opens in well under a millisecond.
 // - A float NaN is stored as SQL NULL and read back as NaN.
 // - Rows that cannot be ours (unknown kind, a number out of range, a value of the wrong SQL
 //   type) are reported at open, left out, and removed from the file at the next save.
-// - A write-protected file in a writable folder is moved aside like a broken one, but its values
-//   go on in the fresh store (and reach the new file at the next save).
+// - A write-protected file in a writable folder is moved aside like a broken one, and its values
+//   go on in the fresh store like salvaged ones (written to the new file at once).
+// - While a store is open, its "<file>.lock" is locked; a store opened on the same file by another
+//   process throws PrefStoreInUse (a DataError: exit status 2 and its message in the game).
 #pragma once
 
 #include <filesystem>
@@ -42,6 +50,7 @@
 #include <vector>
 
 #include "engine/scene/Service.h"
+#include "engine/store/StoreLock.h"
 
 namespace snap {
 
@@ -58,9 +67,10 @@ class PrefStore : public Service {
 
     // Opens or creates <file> (and its folder). A corrupt or unreadable store never stops the
     // game: it is reported, moved aside (renamed "<name>.corrupt-<UTC yyyymmdd-hhmmss>" with its
-    // -wal and -shm) and a fresh store is started. If even that fails (a read-only folder), the
-    // store works in memory, starting from the old file's values when they can still be read, and
-    // says so once. Never returns null.
+    // -wal, -shm and -journal) and a fresh store is started from every row that can still be read. If even
+    // that fails (a read-only folder), the store works in memory, starting from the old file's
+    // readable rows, and says so once. Never returns null. Throws PrefStoreInUse (PrefStoreInUse.h)
+    // when another running process has the same file open, before touching it.
     static std::unique_ptr<PrefStore> open(const std::filesystem::path& file,
                                            PrefStoreSettings settings = {});
     // The same as open(), for Engine::addService<PrefStore>(file).
@@ -99,11 +109,15 @@ class PrefStore : public Service {
 
   private:
     struct Db;
+    void takeLock();
     void openOrRecover();
     bool tryOpen(std::string& reason);
     void enterMemoryOnly(const std::string& reason);
+    bool commit(bool mayReplaceFile);
+    bool replaceDamagedFile(const std::string& reason);
     void carryOver(std::map<std::string, Value> values);
-    static std::map<std::string, Value> readValuesOnly(const std::filesystem::path& file);
+    // `bad`: rows already reported, not reported again.
+    static std::map<std::string, Value> salvage(const std::filesystem::path& file, std::set<std::string> bad);
     void set(const std::string& key, Value v);
     void writePending();
     template <class T>
@@ -114,6 +128,7 @@ class PrefStore : public Service {
 
     std::filesystem::path path_;
     PrefStoreSettings settings_;
+    store::StoreLock lock_;   // outlives db_: released after the file is closed
     std::unique_ptr<Db> db_;  // null: memory only
     std::map<std::string, Value> values_;
     // Keys whose row must be written (present in values_) or removed (absent) at the next save.
@@ -121,6 +136,8 @@ class PrefStore : public Service {
     // deleteAll() since the last save: the save empties the table before writing dirty_.
     bool clearAll_ = false;
     std::optional<std::filesystem::path> movedAside_;
+    // Rows that cannot be ours, reported once at open (a second reading of a broken file skips them).
+    std::set<std::string> reportedRows_;
     int lastOpenCode_ = 0;  // SQLite's code for the last failed open
 };
 

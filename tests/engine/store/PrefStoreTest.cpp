@@ -21,63 +21,12 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/store/PrefStoreFixture.h"
 #include "support/EngineFixture.h"
 
 namespace snap {
 namespace {
 namespace fs = std::filesystem;
-
-// A fresh folder per test, with everything the store logs kept for checking.
-class PrefStoreTest : public ::testing::Test {
-  protected:
-    test::TempDir dir;
-    std::vector<std::string> warnings;
-    log::Sink previousSink;
-
-    void SetUp() override {
-        previousSink = log::setSink([this](log::Level level, std::string_view message) {
-            if (level != log::Level::Info) warnings.emplace_back(message);
-        });
-    }
-    void TearDown() override { log::setSink(std::move(previousSink)); }
-
-    fs::path file() const { return dir.path / kPrefStoreFileName; }
-    std::unique_ptr<PrefStore> open(PrefStoreSettings settings = {}) {
-        return PrefStore::open(file(), settings);
-    }
-
-    // Runs an SQL statement on the file behind the store's back.
-    void rawSql(const std::string& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-    int rawRowCount() {
-        sqlite3* db = nullptr;
-        sqlite3_stmt* s = nullptr;
-        EXPECT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &s, nullptr), SQLITE_OK);
-        EXPECT_EQ(sqlite3_step(s), SQLITE_ROW);
-        const int n = sqlite3_column_int(s, 0);
-        sqlite3_finalize(s);
-        sqlite3_close(db);
-        return n;
-    }
-    // A store big enough to span many database pages.
-    void writeManyKeys(int count) {
-        auto store = open();
-        for (int i = 0; i < count; ++i) store->setString("key" + std::to_string(i), std::string(100, 'x'));
-        ASSERT_TRUE(store->save());
-    }
-    bool warned(const std::string& part) const {
-        for (const auto& w : warnings)
-            if (w.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
 
 // --- Values, kinds and keys -------------------------------------------------------------------
 
@@ -345,6 +294,8 @@ TEST_F(PrefStoreTest, ProcessKilledMidSaveLeavesTheLastSaveWhole) {
 struct Damage {
     const char* name;
     std::function<void(const fs::path&)> apply;
+    int survivorsAtLeast;  // of 500 keys
+    int survivorsAtMost;
 };
 
 void overwriteStart(const fs::path& file, const std::string& bytes) {
@@ -358,14 +309,30 @@ const std::vector<Damage>& damages() {
          [](const fs::path& f) {
              overwriteStart(f, std::string(200, '\x5a'));
              std::ofstream(fs::path(f.string() + "-wal")) << "not a log either";
-         }},
-        {"truncated to half", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
-        {"truncated inside the header", [](const fs::path& f) { fs::resize_file(f, 60); }},
+         },
+         500, 500},
+        {"the header's reserved bytes damaged",
+         [](const fs::path& f) {
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp(20);
+             io.put('\x40');  // 64 bytes reserved at the end of each page, where rows are
+         },
+         500, 500},
+        {"the header's page size damaged",
+         [](const fs::path& f) {
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp(16);
+             io.write("\x04\x00", 2);  // 1024-byte pages
+         },
+         500, 500},
+        {"truncated to half", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }, 200, 300},
+        {"truncated inside the header", [](const fs::path& f) { fs::resize_file(f, 60); }, 0, 0},
         {"a directory in its place",
          [](const fs::path& f) {
              fs::remove(f);
              fs::create_directories(f / "inside");
-         }},
+         },
+         0, 0},
         {"another program's database",
          [](const fs::path& f) {
              fs::remove(f);
@@ -373,12 +340,14 @@ const std::vector<Damage>& damages() {
              sqlite3_open(f.c_str(), &db);
              sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, score REAL)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
-         }},
+         },
+         0, 0},
     };
     return list;
 }
 
-TEST_F(PrefStoreTest, BrokenStoreIsMovedAsideAndAFreshOneStarts) {
+// Every row that can still be read goes on in the fresh store, already written to its file.
+TEST_F(PrefStoreTest, BrokenStoreIsMovedAsideAndItsReadableRowsSalvaged) {
     for (const Damage& damage : damages()) {
         SCOPED_TRACE(damage.name);
         fs::remove_all(dir.path);
@@ -396,7 +365,11 @@ TEST_F(PrefStoreTest, BrokenStoreIsMovedAsideAndAFreshOneStarts) {
         EXPECT_EQ(moved.filename().string().size(), std::string("prefs.db.corrupt-yyyymmdd-hhmmss").size());
         EXPECT_TRUE(warned(file().string())) << ::testing::PrintToString(warnings);
         EXPECT_FALSE(store->inMemoryOnly());
-        EXPECT_TRUE(store->keys().empty());
+        const int survivors = intactManyKeys(*store, 500);
+        EXPECT_GE(survivors, damage.survivorsAtLeast);
+        EXPECT_LE(survivors, damage.survivorsAtMost);
+        EXPECT_EQ(store->keys().size(), static_cast<size_t>(survivors)) << "a salvaged value changed";
+        EXPECT_FALSE(store->hasUnsavedChanges());
 
         store->setInt("Level", 9);
         ASSERT_TRUE(store->save());
@@ -404,6 +377,7 @@ TEST_F(PrefStoreTest, BrokenStoreIsMovedAsideAndAFreshOneStarts) {
         auto again = open();
         EXPECT_FALSE(again->movedAsideTo());
         EXPECT_EQ(again->getInt("Level"), 9);
+        EXPECT_EQ(intactManyKeys(*again, 500), survivors);
     }
 }
 
@@ -439,26 +413,47 @@ TEST_F(PrefStoreTest, EmptyFileIsAnEmptyStoreNotABrokenOne) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(PrefStoreTest, RowsThatCannotBeOursAreReportedAndDropped) {
-    {
-        auto store = open();
-        store->setInt("good", 1);
-        ASSERT_TRUE(store->save());
-    }
-    rawSql(
+// Read through SQLite or salvaged from the pages of a broken file, a row that cannot be ours is
+// reported once, naming the file, the key and what was expected, and the rest are kept.
+TEST_F(PrefStoreTest, RowsThatCannotBeOursAreReportedOnceAndDropped) {
+    const char* badRows =
         "INSERT INTO prefs VALUES('unknownKind', 7, 1);"
         "INSERT INTO prefs VALUES('tooBig', 0, 5000000000);"
         "INSERT INTO prefs VALUES('textAsInt', 0, 'x');"
         "INSERT INTO prefs VALUES('blobAsText', 2, x'00ff');"
         "INSERT INTO prefs VALUES('hugeFloat', 1, 1e300);"
-        "INSERT INTO prefs VALUES('textKind', 'int', 1);");
-    auto store = open();
-    EXPECT_EQ(store->keys(), std::vector<std::string>{"good"});
-    for (const char* key : {"unknownKind", "tooBig", "textAsInt", "blobAsText", "hugeFloat", "textKind"})
-        EXPECT_TRUE(warned(file().string() + ": key \"" + key + "\"")) << key;
-    EXPECT_FALSE(store->movedAsideTo());
-    ASSERT_TRUE(store->save());
-    EXPECT_EQ(rawRowCount(), 1);
+        "INSERT INTO prefs VALUES('textKind', 'int', 1);";
+    const std::vector<std::string> expected = {
+        "unknown kind 7",           "out of the 32-bit range", "kind int expects an integer",
+        "kind text expects a text", "out of the float range",  "unknown kind 'int'"};
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "salvaged from a broken file" : "a sound file");
+        fs::remove_all(dir.path);
+        fs::create_directories(dir.path);
+        warnings.clear();
+        {
+            auto store = open();
+            store->setInt("good", 1);
+            ASSERT_TRUE(store->save());
+        }
+        rawSql(badRows);
+        if (broken) overwriteStart(file(), std::string(100, '\x5a'));
+        auto store = open();
+        EXPECT_EQ(store->keys(), std::vector<std::string>{"good"});
+        EXPECT_EQ(store->movedAsideTo().has_value(), broken);
+        for (const char* key :
+             {"unknownKind", "tooBig", "textAsInt", "blobAsText", "hugeFloat", "textKind"}) {
+            // Named by the file it was read from: the store, or the broken file moved aside.
+            const std::string line = ": key \"" + std::string(key) + "\" left out: ";
+            int times = 0;
+            for (const std::string& w : warnings)
+                times += w.rfind(file().string(), 0) == 0 && w.find(line) != std::string::npos;
+            EXPECT_EQ(times, 1) << key << ::testing::PrintToString(warnings);
+        }
+        for (const std::string& why : expected) EXPECT_TRUE(warned(why)) << why;
+        ASSERT_TRUE(store->save());
+        EXPECT_EQ(rawRowCount(), 1);
+    }
 }
 
 // --- Folders that cannot be written -----------------------------------------------------------
@@ -519,25 +514,33 @@ TEST_F(PrefStoreTest, ReadOnlyFolderFallsBackToMemory) {
     EXPECT_FALSE(fs::exists(folder / "prefs.db"));
 }
 
-TEST_F(PrefStoreTest, GoodStoreInReadOnlyFolderIsStillRead) {
-    {
-        auto store = open();
-        store->setInt("Level", 12);
-        store->setString("lastClaimedTimeDR", "yesterday");
-        ASSERT_TRUE(store->save());
+// In a folder the game cannot write, a store is read as far as it can be, broken or not, and the
+// game goes on in memory.
+TEST_F(PrefStoreTest, StoreInReadOnlyFolderIsStillRead) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "a broken file" : "a sound file");
+        fs::remove_all(dir.path);
+        fs::create_directories(dir.path);
+        {
+            auto store = open();
+            store->setInt("Level", 12);
+            store->setString("lastClaimedTimeDR", "yesterday");
+            ASSERT_TRUE(store->save());
+        }
+        if (broken) overwriteStart(file(), std::string(100, '\x5a'));
+        chmod(dir.path.c_str(), 0555);
+        const std::string problem = withoutWriteRights([&] {
+            auto store = PrefStore::open(file());
+            if (!store->inMemoryOnly()) return std::string("not in memory");
+            if (store->movedAsideTo()) return std::string("a file was moved aside");
+            if (store->getInt("Level") != 12 || store->getString("lastClaimedTimeDR") != "yesterday")
+                return "values not read: " + store->dump().dump();
+            return std::string();
+        });
+        chmod(dir.path.c_str(), 0755);
+        EXPECT_EQ(problem, "");
+        EXPECT_EQ(open()->getInt("Level"), 12);
     }
-    chmod(dir.path.c_str(), 0555);
-    const std::string problem = withoutWriteRights([&] {
-        auto store = PrefStore::open(file());
-        if (!store->inMemoryOnly()) return std::string("not in memory");
-        if (store->movedAsideTo()) return std::string("a good file was moved aside");
-        if (store->getInt("Level") != 12 || store->getString("lastClaimedTimeDR") != "yesterday")
-            return "values not read: " + store->dump().dump();
-        return std::string();
-    });
-    chmod(dir.path.c_str(), 0755);
-    EXPECT_EQ(problem, "");
-    EXPECT_EQ(open()->getInt("Level"), 12);
 }
 
 TEST_F(PrefStoreTest, WriteProtectedFileIsReplacedKeepingItsValues) {
