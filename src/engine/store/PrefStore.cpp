@@ -289,7 +289,10 @@ struct PrefStore::Db {
         const std::string mode = query("PRAGMA journal_mode=WAL");
         if (mode != "wal") log::info(file.string() + ": write-ahead log unavailable, journal mode " + mode);
         query(settings.syncFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-        const std::string integrity = query("PRAGMA quick_check");
+        // The full check: quick_check does not compare the key index with the table, and a store
+        // whose index misses rows takes saves it cannot read back. The game's store is small
+        // enough for the full check to stay under a millisecond.
+        const std::string integrity = query("PRAGMA integrity_check");
         if (integrity != "ok") throw SqlFailure(SQLITE_CORRUPT, "integrity check: " + integrity);
         query(kCreateTable);
         prepareAll();

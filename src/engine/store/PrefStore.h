@@ -24,8 +24,8 @@
 //   0.22 ms on the build machine), and the game saves a few times per level.
 // - A failed save is reported (log::warning naming the file and the reason) and keeps every
 //   change pending, so the next save retries it. A save that finds the file damaged (which a
-//   quick check at open can miss) moves it aside and writes everything held into a fresh file.
-// - Opening runs SQLite's quick_check; "file is not a database", a failed check, a read that fails
+//   check at open can miss) moves it aside and writes everything held into a fresh file.
+// - Opening runs SQLite's integrity_check (indexes against their table too); "file is not a database", a failed check, a read that fails
 //   part way, a directory in the file's place or another program's table all count as broken. A
 //   broken file's rows are salvaged: what SQLite still reads, then the rows of every table page
 //   read from the file directly (StorePages.h), so damaged pages cost only the rows on them. A

@@ -74,9 +74,11 @@ TEST_F(PrefStoreTest, FlippedBitCostsAtMostTheRowsOnItsPage) {
     EXPECT_LT(costlyFlips, 60);
 }
 
-// Some damage passes SQLite's quick check and shows only when a save writes to the page. This flip
-// was found by a seeded search over single-bit flips of the 108-key store.
-TEST_F(PrefStoreTest, DamageTheOpenCheckMissesIsReplacedAtTheFirstSave) {
+// Some damage passes SQLite's quick check and showed only when a save wrote to the page (this flip
+// was found by a seeded search over single-bit flips of the 108-key store): the full check at open
+// finds it, and the rows are salvaged at once. Should a save still meet damage, the store moves
+// the file aside and writes everything it holds into a fresh one.
+TEST_F(PrefStoreTest, DamageAQuickCheckMissesIsFoundAtOpen) {
     writeManyKeys(108);
     std::string bytes = readBytes(file());
     constexpr size_t kByte = 12155;
@@ -85,18 +87,14 @@ TEST_F(PrefStoreTest, DamageTheOpenCheckMissesIsReplacedAtTheFirstSave) {
     writeBytes(file(), bytes);
 
     auto store = open();
-    if (store->movedAsideTo()) GTEST_SKIP() << "the flip no longer slips past the open check: search again";
+    EXPECT_TRUE(store->movedAsideTo());
+    EXPECT_GE(intactManyKeys(*store, 108), 107);
     store->setInt("Level", 4);
     EXPECT_TRUE(store->save()) << ::testing::PrintToString(warnings);
-    EXPECT_TRUE(store->movedAsideTo());
-    EXPECT_TRUE(warned(file().string() + ": preference store damaged")) << ::testing::PrintToString(warnings);
-    store->setInt("Money", 9);
-    EXPECT_TRUE(store->save()) << "saving goes on in the fresh file";
     store.reset();
     auto again = open();
     EXPECT_FALSE(again->movedAsideTo());
     EXPECT_EQ(again->getInt("Level"), 4);
-    EXPECT_EQ(again->getInt("Money"), 9);
     EXPECT_GE(intactManyKeys(*again, 108), 107);
 }
 
