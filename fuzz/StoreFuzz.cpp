@@ -1,0 +1,53 @@
+// The preference store's reader: the input is written as prefs.db in an empty folder, then the
+// store opens it (salvaging, moving it aside or falling back to memory as it must), answers reads
+// of every kind, takes a change and saves. Nothing may crash, leak or trip a sanitizer.
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "engine/store/PrefStore.h"
+
+namespace {
+
+std::filesystem::path gDir;
+
+// Keys the game keeps, and one it never writes.
+const char* const kKeys[] = {"Level", "Money", "_TutorialLevel", "Skin", "Raft1", "Mis32Name", "Nothing"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    snap::fuzz::quietLog();
+    gDir = snap::fuzz::scratchDir("store");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Each input starts in an empty folder: no side files or moved-aside copies from the last one.
+    for (const auto& entry : std::filesystem::directory_iterator(gDir))
+        std::filesystem::remove_all(entry.path());
+    snap::fuzz::writeFile(gDir / "prefs.db", data, size);
+
+    snap::PrefStoreSettings settings;
+    settings.busyTimeoutMs = 0;
+    settings.syncFull = false;  // the fuzzer's files need not survive a power cut
+    {
+        auto store = snap::PrefStore::open(gDir / "prefs.db", settings);
+        for (const char* key : kKeys) {
+            (void)store->getInt(key, -1);
+            (void)store->getFloat(key, -1);
+            (void)store->getString(key, "-");
+            (void)store->hasKey(key);
+        }
+        for (const std::string& key : store->keys()) (void)store->getString(key);
+        (void)store->dump().dump();
+        store->setInt("Money", store->getInt("Money") / 2 + 1);
+        store->deleteKey("Nothing");
+        (void)store->save();
+    }
+    // What was saved opens again.
+    (void)snap::PrefStore::open(gDir / "prefs.db", settings)->dump();
+    return 0;
+}
