@@ -15,16 +15,35 @@
 
 namespace snap::fuzz {
 
-// A fresh folder named after the target and the process; in memory when the system has /dev/shm,
-// since the store target writes a file for every input.
-inline std::filesystem::path scratchDir(const std::string& target) {
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                     ? std::filesystem::path("/dev/shm")
-                                     : std::filesystem::temp_directory_path();
-    std::filesystem::path dir = base / ("snapline-fuzz-" + target + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+// A fresh folder named after the target and the process, removed when the process ends normally
+// (after a crash it stays, beside the input that caused it); in memory when the system has
+// /dev/shm, since the store target writes a file for every input.
+class ScratchDir {
+  public:
+    explicit ScratchDir(const std::string& target) {
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+        path_ = base / ("snapline-fuzz-" + target + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// One per process, made on first use.
+inline const std::filesystem::path& scratchDir(const std::string& target) {
+    static const ScratchDir dir(target);
+    return dir.path();
 }
 
 inline void writeFile(const std::filesystem::path& file, const uint8_t* data, size_t size) {
