@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 
 #include "FuzzSupport.h"
