@@ -2,8 +2,12 @@
 // loaded as the game loads its files. A file whose top-level "type" names a data asset (a player
 // record, a shop item, a mesh, a material...) is loaded as that asset; any other is compiled as a
 // template or scene and instantiated into an empty scene, which then runs a few frames. A
-// DataError is the loader refusing the file, which is right; anything else escaping is a fault.
+// DataError is the loader refusing the file, which is right; anything else escaping is a fault,
+// and so is a template accepted with a position, rotation or scale that is not a finite float.
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -70,6 +74,24 @@ void (*assetLoaderFor(const uint8_t* data, size_t size))(snap::Content&) {
     }
 }
 
+bool finite(snap::Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// What the loader accepts must be something the game can place: a number past a float's range
+// becomes infinity in a float field.
+void checkPlaceable(const snap::Template& tpl) {
+    for (const snap::TemplateNode& n : tpl.nodes()) {
+        const snap::Quat& r = n.rotation;
+        bool rotationFinite =
+            std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z) && std::isfinite(r.w);
+        if (finite(n.position) && rotationFinite && finite(n.scale)) continue;
+        std::fprintf(stderr, "accepted object \"%s\" with a position, rotation or scale that is not finite\n",
+                     n.name.c_str());
+        std::abort();
+    }
+}
+
 void loadAndRun(snap::Engine& engine, const uint8_t* data, size_t size) {
     snap::Content& content = engine.content();
     if (auto load = assetLoaderFor(data, size)) {
@@ -77,6 +99,7 @@ void loadAndRun(snap::Engine& engine, const uint8_t* data, size_t size) {
         return;
     }
     std::shared_ptr<const snap::Template> tpl = content.loadTemplate(kInput);
+    checkPlaceable(*tpl);
     snap::instantiate(*tpl, engine.resetScene("Fuzz"));
     for (int i = 0; i < kFrames; ++i) engine.frame(1.0f / 60.0f);
 }
