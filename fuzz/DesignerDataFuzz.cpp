@@ -86,8 +86,10 @@ void checkPlaceable(const snap::Template& tpl) {
         bool rotationFinite =
             std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z) && std::isfinite(r.w);
         if (finite(n.position) && rotationFinite && finite(n.scale)) continue;
-        std::fprintf(stderr, "accepted object \"%s\" with a position, rotation or scale that is not finite\n",
-                     n.name.c_str());
+        std::fprintf(
+            stderr,
+            "check failed: accepted object \"%s\" with a position, rotation or scale that is not finite\n",
+            n.name.c_str());
         std::abort();
     }
 }

@@ -15,7 +15,7 @@ namespace {
 std::filesystem::path gFile;
 
 [[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
+    std::fprintf(stderr, "check failed: %s\n", what);
     std::abort();
 }
 

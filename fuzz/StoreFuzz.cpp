@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -19,10 +20,28 @@ std::filesystem::path gDir;
 // Keys the game keeps, and one it never writes.
 const char* const kKeys[] = {"Level", "Money", "_TutorialLevel", "Skin", "Raft1", "Mis32Name", "Nothing"};
 
-// Every key and value. A stored text need not be UTF-8; writing it out is the state dump's
-// business, not the store's, so it is written with replacement characters here.
-std::string text(const snap::PrefStore& store) {
-    return store.dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+// A stored text need not be UTF-8; writing it out is the state dump's business, not the store's,
+// so it is written with replacement characters here. NaN is written as null, so equal stores
+// give equal texts.
+std::string text(const nlohmann::json& j) {
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Says which way the reopened store differs, so that a long run's faults group by kind.
+[[noreturn]] void failReopened(const nlohmann::json& saved, const nlohmann::json& reopened) {
+    bool lost = false, changed = false, added = false;
+    for (auto& [key, value] : saved.items()) {
+        if (!reopened.contains(key))
+            lost = true;
+        else if (text(reopened[key]) != text(value))
+            changed = true;
+    }
+    for (auto& [key, value] : reopened.items()) added = added || !saved.contains(key);
+    std::fprintf(stderr,
+                 "check failed: a saved store opened again with keys%s%s%s\nsaved    %s\nreopened %s\n",
+                 lost ? " lost" : "", changed ? " changed" : "", added ? " added" : "", text(saved).c_str(),
+                 text(reopened).c_str());
+    std::abort();
 }
 
 }  // namespace
@@ -42,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     snap::PrefStoreSettings settings;
     settings.busyTimeoutMs = 0;
     settings.syncFull = false;  // the fuzzer's files need not survive a power cut
-    std::string saved;
+    std::optional<nlohmann::json> saved;
     {
         auto store = snap::PrefStore::open(gDir / "prefs.db", settings);
         for (const char* key : kKeys) {
@@ -54,15 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::string& key : store->keys()) (void)store->getString(key);
         store->setInt("Money", store->getInt("Money") / 2 + 1);
         store->deleteKey("Nothing");
-        if (store->save()) saved = text(*store);
+        if (store->save()) saved = store->dump();
     }
     // A save that returned true is in the file whole: the store opened again holds what it held.
-    if (!saved.empty()) {
-        std::string reopened = text(*snap::PrefStore::open(gDir / "prefs.db", settings));
-        if (reopened != saved) {
-            std::fprintf(stderr, "saved %s\nreopened %s\n", saved.c_str(), reopened.c_str());
-            std::abort();
-        }
+    if (saved) {
+        nlohmann::json reopened = snap::PrefStore::open(gDir / "prefs.db", settings)->dump();
+        if (text(reopened) != text(*saved)) failReopened(*saved, reopened);
     }
     return 0;
 }

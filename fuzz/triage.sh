@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Replays every input a fuzz target saved and groups them by what went wrong: the sanitizer's
-# summary line or the exception that escaped, with numbers and addresses blanked out, so that a
-# run's many copies of one fault show as one line. Prints the count, the shortest input and the
-# fault for each.
+# summary line, the exception that escaped or the target's own failed check, with numbers and
+# addresses blanked out, so that a run's many copies of one fault show as one line. Prints the
+# count, the shortest input and the fault for each.
 #   fuzz/triage.sh build/fuzz/fuzz/snapline_fuzz_<target> build/fuzz/fuzz/crashes/<target>
 set -uo pipefail
 target="$1"
@@ -11,7 +11,7 @@ declare -A count shortest
 for input in "$dir"/crash-* "$dir"/timeout-* "$dir"/leak-* "$dir"/oom-* "$dir"/slow-unit-*; do
     [ -f "$input" ] || continue
     out="$("$target" -runs=1 -timeout=10 "$input" 2>&1)"
-    fault="$(grep -m1 -E "what\(\):|SUMMARY:|ERROR: libFuzzer" <<<"$out" |
+    fault="$(grep -m1 -E "what\(\):|SUMMARY:|check failed:|ERROR: libFuzzer" <<<"$out" |
         sed -E "s/0x[0-9a-fA-F]+/ADDR/g; s/'[^']*'/'...'/g; s/[0-9]+/N/g")"
     [ -n "$fault" ] || fault="(replays clean: the fault needs the state of a longer run)"
     count["$fault"]=$((${count["$fault"]:-0} + 1))
