@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets Snapline up on a Debian 12 machine: installs what is missing, builds, then either starts
 # the game ("run", extra arguments go to the game) or runs every test in the release and the
-# sanitizer builds ("test").
+# sanitizer builds, then each fuzz target for a short while ("test"; docs/FUZZING.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +14,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
     fonts-dejavu-core fonts-comfortaa
+    clang-14 libclang-rt-14-dev llvm-14
 )
 
 install_missing() {
@@ -47,6 +48,10 @@ case "$mode" in
         ctest --preset release -j "$jobs"
         build debug
         ctest --preset debug -j "$jobs"
+        # A crash, a leak, undefined behaviour or a hang the fuzzers find fails the command; the
+        # input that did it is kept in build/fuzz/fuzz/crashes/<target>/.
+        build fuzz
+        ctest --preset fuzz -j "$jobs"
         ;;
     *)
         echo "usage: scripts/setup.sh [run [game flags...] | test]" >&2
