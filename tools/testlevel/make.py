@@ -28,8 +28,9 @@ THEME = {"prefix": "Test", "scenery": "blocks",
          "colors": {"Floor": "#cfd6e2", "FloorAlt": "#bcc4d3", "Edge": "#6b7a93", "Wall": "#8fa3bf",
                     "Obstacle": "#e0a458", "Decor": "#9aa8bd", "DecorAlt": "#7b8aa3", "Enemy": "#e23b3b"}}
 
-# Eight places for enemies in the middle of a stop (x, z past the trigger), 1.7 m or more apart.
-ENEMY_SLOTS = [(-1.0, 4.8), (1.0, 4.8), (0.0, 6.2), (-1.0, 7.6), (1.0, 7.6), (0.0, 9.0), (-1.0, 10.4), (1.0, 10.4)]
+# Eight places for enemies in the middle of a stop (x, z past the trigger), 1.4 m or more apart;
+# the gunners stand just behind them, where the player halted at the trigger still reaches them.
+ENEMY_SLOTS = [(-1.0, 4.6), (1.0, 4.6), (0.0, 5.8), (-1.0, 7.0), (1.0, 7.0), (0.0, 8.2), (-1.0, 9.2), (1.0, 9.2)]
 ENEMY_PARTS = ["Pelvis/Chest", "Pelvis/Chest/UpperArmL", "Pelvis/Chest/UpperArmR"]  # the suit
 
 
@@ -54,22 +55,22 @@ def sides(f):
 CHUNKS = [
     {"tip": 2, "obstacles": sides(lambda s: [wall(s, 5.0), crate(s, 7.25), crate(s, 7.25, 0.96), wall(s, 9.5),
                                               block(s, 12.4)]),
-     "staff": [("Barrel", -1.9, 2.6), ("Barrel", 1.9, 2.6)], "tnt": (-1.9, 12.4 + 1.6), "guns": [(-0.6, 12.2), (0.6, 12.2)]},
+     "staff": [("Barrel", -1.9, 2.6), ("Barrel", 1.9, 2.6)], "tnt": (-1.9, 12.4 + 1.6), "guns": [(-0.6, 10.4), (0.6, 10.4)]},
     {"tip": 1, "obstacles": sides(lambda s: [crate(s, z, x=2.0) for z in (3.5, 5.5, 7.5, 9.5, 11.5)]),
-     "staff": [("Box", -1.95, 13.5), ("Box", 1.95, 13.5)], "tnt": (-1.9, 2.6), "guns": [(-1.0, 12.4), (1.0, 12.4)]},
+     "staff": [("Box", -1.95, 13.5), ("Box", 1.95, 13.5)], "tnt": (-1.9, 2.6), "guns": [(-1.0, 10.4), (1.0, 10.4)]},
     {"tip": 0, "obstacles": sides(lambda s: [block(s, 4.0, "1x2.5x1"), block(s, 6.5, "0.8x1.6x0.8"),
                                               wall(s, 9.4), block(s, 12.0, "1x1x1"), crate(s, 12.0, 1.0)]),
-     "staff": [("Barrel", -1.9, 2.2), ("Box", 1.95, 2.2)], "tnt": (1.9, 14.0), "guns": [(0.0, 12.6)]},
+     "staff": [("Barrel", -1.9, 2.2), ("Box", 1.95, 2.2)], "tnt": (1.9, 14.0), "guns": [(0.0, 10.4)]},
     {"tip": 2, "obstacles": sides(lambda s: [("BoomWall", s * 2.2, 6.0, SIDE), crate(s, 9.0), crate(s, 9.0, 0.96),
                                               block(s, 11.0, "0.8x2x0.8"), crate(s, 12.6)]),
-     "staff": [("Fan", 2.2, 2.0)], "tnt": (-1.9, 2.4), "guns": [(-0.7, 12.4), (0.7, 12.4)]},
+     "staff": [("Fan", 2.2, 2.0)], "tnt": (-1.9, 2.4), "guns": [(-0.7, 10.4), (0.7, 10.4)]},
     {"tip": 0, "obstacles": sides(lambda s: [crate(s, 3.6), wall(s, 6.8), crate(s, 9.6), crate(s, 9.6, 0.96),
                                               block(s, 11.8, "1x1.4x1")]),
      "staff": [("Barrel", -1.9, 13.6), ("Barrel", 1.9, 13.6), ("Box", -1.95, 2.6)], "tnt": (1.9, 2.6),
-     "guns": [(-0.9, 12.0), (0.9, 12.0)]},
+     "guns": [(-0.9, 10.4), (0.9, 10.4)]},
     {"tip": 1, "obstacles": sides(lambda s: [crate(s, z, x=2.0) for z in (4.0, 6.5, 9.0)] +
                                   [block(s, 11.5, "0.6x0.8x0.6", x=2.05), crate(s, 13.0, x=2.0)]),
-     "staff": [("TNTFire", -1.9, 2.4), ("Box", 1.95, 2.4)], "tnt": (1.9, 14.4), "guns": [(-0.8, 12.6), (0.8, 12.6)]},
+     "staff": [("TNTFire", -1.9, 2.4), ("Box", 1.95, 2.4)], "tnt": (1.9, 14.4), "guns": [(-0.8, 10.4), (0.8, 10.4)]},
 ]
 
 
