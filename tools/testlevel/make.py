@@ -233,7 +233,7 @@ def main():
     c = THEME["colors"]
     write(SETTINGS, {"type": "SO_TestLevel", "_EnemyColor": c["Enemy"], "_WallColor": c["Wall"],
                      "_ObstacleColor": c["Obstacle"], "_EnemyCount": 2, "_ObstaclCount": 10, "_BossNumb": 0,
-                     "_Bomb": True, "_Guns": True, "TestActive": False})
+                     "_Bomb": True, "_Guns": False, "TestActive": False})
     print("wrote the test level (%d chunks) and %d bosses" % (len(CHUNKS), len(BOSSES)))
 
 

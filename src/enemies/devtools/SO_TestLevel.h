@@ -23,7 +23,7 @@ struct SO_TestLevel {
     int _ObstaclCount = 10;
     int _BossNumb = 0;
     bool _Bomb = true;
-    bool _Guns = true;
+    bool _Guns = false;
     bool TestActive = false;
 
     static void reflect(Fields<SO_TestLevel>& f);
