@@ -7,6 +7,7 @@
 #include "core/Level_Arry.h"
 #include "core/PlayerSo.h"
 #include "core/ProcedurLevel.h"
+#include "core/UiActions.h"
 #include "enemies/Boss_SC.h"
 #include "enemies/devtools/CHank.h"
 #include "enemies/devtools/CheetMenu.h"
@@ -14,6 +15,7 @@
 #include "enemies/devtools/LevelCheet.h"
 #include "enemies/devtools/SO_TestLevel.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "support/EngineFixture.h"
 #include "support/GameFixture.h"
 
@@ -342,6 +344,17 @@ TEST_F(TestLevelScene, TheTestLevelStaysThroughReloadsUntilTheTesterGoesBack) {
     seconds(0.1);
     EXPECT_FALSE(testLevelBuilt());
     EXPECT_FALSE(settings->TestActive);
+}
+
+TEST_F(TestLevelScene, EveryDeveloperButtonNamesAnOperation) {
+    reload();
+    std::vector<Button*> buttons;
+    for (Button* b : engine->scene().findObjectsOfType<Button>(true))
+        if (b->gameObject().path().rfind("DevCanvas/", 0) == 0 || b->gameObject().name() == "LevelText")
+            buttons.push_back(b);
+    EXPECT_GT(buttons.size(), 40u);
+    for (Button* b : buttons)
+        EXPECT_TRUE(UiActions::has(b->onClickName)) << b->gameObject().path() << ": " << b->onClickName;
 }
 
 }  // namespace

@@ -30,29 +30,29 @@ CheetMenu* menuOf(Button& b) {
 }
 
 template <class F>
-void bind(const std::string& name, F f) {
+void addMenuAction(const std::string& name, F f) {
     UiActions::add(name, [f](Button& b) {
         if (CheetMenu* m = menuOf(b)) f(*m);
     });
 }
 
 const bool kActions = [] {
-    bind("CheetMenu.Open", [](CheetMenu& m) { m.Open(); });
-    bind("CheetMenu._FpsOpen", [](CheetMenu& m) { m._FpsOpen(); });
+    addMenuAction("CheetMenu.Open", [](CheetMenu& m) { m.Open(); });
+    addMenuAction("CheetMenu._FpsOpen", [](CheetMenu& m) { m._FpsOpen(); });
     for (int step : {-1, 1, 5})
-        bind("CheetMenu.Levelchangr." + std::string(step > 0 ? "+" : "") + std::to_string(step),
-             [step](CheetMenu& m) { m.Levelchangr(step); });
+        addMenuAction("CheetMenu.Levelchangr." + std::string(step > 0 ? "+" : "") + std::to_string(step),
+                      [step](CheetMenu& m) { m.Levelchangr(step); });
     for (int amount : {-10000, 1000, 10000})
-        bind("CheetMenu.MoneySet." + std::string(amount > 0 ? "+" : "") + std::to_string(amount),
-             [amount](CheetMenu& m) { m.MoneySet(amount); });
-    bind("CheetMenu.AllSkin", [](CheetMenu& m) { m.AllSkin(); });
-    bind("CheetMenu.Reload", [](CheetMenu& m) { m.Reload(); });
-    bind("CheetMenu.TestLevelSpawn", [](CheetMenu& m) { m.TestLevelSpawn(); });
-    bind("CheetMenu.ReturnNormal", [](CheetMenu& m) { m.ReturnNormal(); });
-    bind("CheetMenu.Mechanic", [](CheetMenu& m) { m.Mechanic(); });
-    bind("CheetMenu.Mediation", [](CheetMenu& m) { m.Mediation(); });
-    bind("CheetMenu.UI_OFF", [](CheetMenu& m) { m.UI_OFF(); });
-    bind("CheetMenu.CaptionTap", [](CheetMenu& m) { m.CaptionTap(); });
+        addMenuAction("CheetMenu.MoneySet." + std::string(amount > 0 ? "+" : "") + std::to_string(amount),
+                      [amount](CheetMenu& m) { m.MoneySet(amount); });
+    addMenuAction("CheetMenu.AllSkin", [](CheetMenu& m) { m.AllSkin(); });
+    addMenuAction("CheetMenu.Reload", [](CheetMenu& m) { m.Reload(); });
+    addMenuAction("CheetMenu.TestLevelSpawn", [](CheetMenu& m) { m.TestLevelSpawn(); });
+    addMenuAction("CheetMenu.ReturnNormal", [](CheetMenu& m) { m.ReturnNormal(); });
+    addMenuAction("CheetMenu.Mechanic", [](CheetMenu& m) { m.Mechanic(); });
+    addMenuAction("CheetMenu.Mediation", [](CheetMenu& m) { m.Mediation(); });
+    addMenuAction("CheetMenu.UI_OFF", [](CheetMenu& m) { m.UI_OFF(); });
+    addMenuAction("CheetMenu.CaptionTap", [](CheetMenu& m) { m.CaptionTap(); });
     return true;
 }();
 
