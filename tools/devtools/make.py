@@ -156,7 +156,7 @@ def dev_canvas():
         btn("TestButton", "TEST", (0, -65), (140, 110), "LevelCheet.Open", "#8a5cf6", 40),
     ], comment="Hidden from players: five quick taps on the level caption show them for the rest of the run.",
         active=False)
-    fps = obj("Fps", [rect((-110, -330), (180, 80), anchor=(1, 1)), text("60", 56, GREEN), {"type": "FPS_counter"}],
+    fps = obj("Fps", [rect((-90, -365), (180, 80), anchor=(1, 1)), text("60", 56, GREEN), {"type": "FPS_counter"}],
               comment="Frames per second, over each half second of real time.", active=False)
     return obj("DevCanvas", [{"type": "Canvas", "layer": "Menu", "sortOrder": 9, "fitInside": True}, stretch(),
                              {"type": "CanvasGroup"}],
