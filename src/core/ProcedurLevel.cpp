@@ -12,6 +12,7 @@ SNAP_COMPONENT(ProcedurLevel)
 void ProcedurLevel::reflect(Fields<ProcedurLevel>& f) {
     f.add("_Test", &ProcedurLevel::_Test)
         .add("_WhiteLevel", &ProcedurLevel::_WhiteLevel)
+        .add("_TestCourse", &ProcedurLevel::_TestCourse)
         .add("_Boss", &ProcedurLevel::_Boss)
         .add("_PosBoss", &ProcedurLevel::_PosBoss)
         .add("_So_Test", &ProcedurLevel::_So_Test)
@@ -50,6 +51,7 @@ const TemplateRef* ProcedurLevel::current() const {
 
 void ProcedurLevel::buildTestLevel() {
     if (!_WhiteLevel) return log::error("ProcedurLevel: the test level is chosen but _WhiteLevel is not set");
+    instantiate(_TestCourse, scene(), std::nullopt, std::nullopt, &_WhiteLevel->transform());
     _WhiteLevel->setActive(true);
     const int boss = _So_Test->_BossNumb;
     if (boss < 0 || boss >= static_cast<int>(_Boss.size()))

@@ -3,8 +3,9 @@
 // stored place the catalogue does not hold (a negative index, or one past the end after levels
 // were removed) is moved onto a course it does hold first, the way the finish wraps.
 // While the test-level settings ask for it (TestActive, or --level TestLevel), it builds the
-// test level instead: the chunks held inactive under _WhiteLevel wake and set themselves up, and
-// the chosen boss template stands under _PosBoss.
+// test level instead: the course of chunks goes under the inactive _WhiteLevel, which then wakes
+// (each chunk sets itself up), and the chosen boss template stands under _PosBoss. The course is
+// made only then, so a normal level's load never pays for it.
 #pragma once
 
 #include <memory>
@@ -20,12 +21,12 @@ namespace snap {
 
 class ProcedurLevel : public Component {
   public:
-    // The name --level gives the test level (content/levels/TestLevel.json, the course the
-    // game scene holds under _WhiteLevel).
+    // The name --level gives the test level (content/levels/TestLevel.json, _TestCourse).
     static constexpr const char* kTestLevelName = "TestLevel";
 
     bool _Test = false;              // builds nothing
-    Ref<GameObject> _WhiteLevel;     // the test level's chunks, inactive until chosen
+    Ref<GameObject> _WhiteLevel;     // holds the test level's chunks, inactive until chosen
+    TemplateRef _TestCourse;         // the chunks, made under _WhiteLevel
     std::vector<TemplateRef> _Boss;  // by _BossNumb
     Ref<GameObject> _PosBoss;        // the test boss stands under it
     std::shared_ptr<SO_TestLevel> _So_Test;

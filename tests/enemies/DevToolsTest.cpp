@@ -336,7 +336,7 @@ TEST_F(TestLevelScene, TheTestLevelStaysThroughReloadsUntilTheTesterGoesBack) {
     menu().TestLevelSpawn();
     seconds(0.1);
     ASSERT_TRUE(testLevelBuilt());
-    GameObject* boss = engine->scene().find("WhiteLevel/BossStop/PosBoss/Boss1");
+    GameObject* boss = engine->scene().find("WhiteLevel/PosBoss/Boss1");
     EXPECT_NE(boss, nullptr) << "the chosen boss stands under its place";
     reload();
     EXPECT_TRUE(testLevelBuilt()) << "a restart builds the test level again";

@@ -151,9 +151,11 @@ def arena(z0, z1, mats):
 def boss_stop(z, mats):
     children = [blocks.stop_trigger(), test_crate("Crate1", (-1.5, 5.6), mats), test_crate("Crate2", (1.5, 5.6), mats)]
     children += arena(4.0, 11.5, mats)
-    children.append({"name": "PosBoss", "position": [0, 0, 8.0],
-                     "comment": "The boss template the settings choose stands here (ProcedurLevel._PosBoss)."})
     return {"name": "BossStop", "position": blocks.vec(0, 0, z), "children": children}
+
+
+BOSS_AT = 8.0  # the boss's place past its stop's trigger
+BOSS_Z = 0.0  # and along the course, once the level is laid out
 
 
 def level():
@@ -164,6 +166,8 @@ def level():
         stops.append(chunk(i, desc, z, mats))
         z += STOP_GAP
     stops.append(boss_stop(z, mats))
+    global BOSS_Z
+    BOSS_Z = z + BOSS_AT
     length = z + 16.0
     objs = blocks.floor(length, mats) + blocks.scenery(length, mats, THEME["scenery"], rnd)
     objs.append(blocks.walk_cycle())
@@ -203,7 +207,8 @@ def write(rel, data):
 
 
 def place_in_game_scene():
-    """The game scene holds the test level inactive under "WhiteLevel" and tells the spawner."""
+    """The game scene's "WhiteLevel" holds the test level once it is chosen (inactive until then), with
+    "PosBoss", where the chosen boss stands; the spawner makes the course there."""
     path = os.path.join(CONTENT, "scenes/Game.json")
     with open(path) as f:
         scene = json.load(f)
@@ -211,14 +216,17 @@ def place_in_game_scene():
     spawner = next(o for o in objs if o["name"] == "Spawner")
     spawner["components"][0].update({
         "_WhiteLevel": {"ref": "WhiteLevel"},
+        "_TestCourse": "levels/TestLevel.json",
         "_Boss": ["templates/testlevel/Boss%d.json" % i for i in range(len(BOSSES))],
-        "_PosBoss": {"ref": "WhiteLevel/BossStop/PosBoss"},
+        "_PosBoss": {"ref": "WhiteLevel/PosBoss"},
         "_So_Test": SETTINGS})
     objs[:] = [o for o in objs if o["name"] != "WhiteLevel"]
     at = objs.index(spawner) + 1
-    objs.insert(at, {"template": "levels/TestLevel.json", "name": "WhiteLevel", "active": False,
-                     "comment": "The generated test level, built instead of the player's own level while the "
-                                "test-level settings ask for it (written by tools/testlevel/make.py)."})
+    objs.insert(at, {"name": "WhiteLevel", "active": False,
+                     "comment": "Holds the generated test level, built instead of the player's own level while "
+                                "the test-level settings ask for it (written by tools/testlevel/make.py).",
+                     "children": [{"name": "PosBoss", "position": [0, 0, BOSS_Z],
+                                   "comment": "The boss template the settings choose stands here."}]})
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
