@@ -151,7 +151,7 @@ def level_settings():
 
 
 def dev_canvas():
-    dev_buttons = obj("DevButtons", [rect((110, -420), (140, 260), anchor=(0, 1))], [
+    dev_buttons = obj("DevButtons", [rect((110, -455), (140, 260), anchor=(0, 1))], [
         btn("CheatButton", "DEV", (0, 65), (140, 110), "CheetMenu.Open", "#8a5cf6", 44),
         btn("TestButton", "TEST", (0, -65), (140, 110), "LevelCheet.Open", "#8a5cf6", 40),
     ], comment="Hidden from players: five quick taps on the level caption show them for the rest of the run.",
