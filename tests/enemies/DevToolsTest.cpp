@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "support/EngineFixture.h"
 #include "support/GameFixture.h"
+#include "support/RunGame.h"
 
 using namespace snap;
 
@@ -355,6 +356,18 @@ TEST_F(TestLevelScene, EveryDeveloperButtonNamesAnOperation) {
     EXPECT_GT(buttons.size(), 40u);
     for (Button* b : buttons)
         EXPECT_TRUE(UiActions::has(b->onClickName)) << b->gameObject().path() << ": " << b->onClickName;
+}
+
+// The shipped test level with its default settings, played by the bot through the real game:
+// two seeds build it two ways, and both are won (the boss's fall ends it).
+TEST(TestLevelRun, TheBotWinsTheTestLevelAsShipped) {
+    for (const char* seed : {"1", "2"}) {
+        test::TempDir dir;
+        test::GameRun run =
+            test::runGame(std::string("--headless --level TestLevel --autoplay 1 --seed ") + seed, dir.path);
+        EXPECT_EQ(run.exitCode, 0) << "seed " << seed << "\n" << run.output;
+        EXPECT_NE(run.output.find(" won "), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace
