@@ -151,10 +151,11 @@ def level_settings():
 
 
 def dev_canvas():
-    dev_buttons = obj("DevButtons", [rect((110, -455), (140, 260), anchor=(0, 1))], [
-        btn("CheatButton", "DEV", (0, 65), (140, 110), "CheetMenu.Open", "#8a5cf6", 44),
-        btn("TestButton", "TEST", (0, -65), (140, 110), "LevelCheet.Open", "#8a5cf6", 40),
-    ], comment="Hidden from players: five quick taps on the level caption show them for the rest of the run.",
+    dev_buttons = obj("DevButtons", [rect((-170, -475), (300, 110), anchor=(1, 1))], [
+        btn("CheatButton", "DEV", (-80, 0), (140, 110), "CheetMenu.Open", "#8a5cf6", 44),
+        btn("TestButton", "TEST", (80, 0), (140, 110), "LevelCheet.Open", "#8a5cf6", 40),
+    ], comment="Hidden from players: five quick taps on the level caption show them for the rest of the run. "
+               "Between the frame counter and the daily reward button, clear of the boss caption.",
         active=False)
     fps = obj("Fps", [rect((-90, -365), (180, 80), anchor=(1, 1)), text("60", 56, GREEN), {"type": "FPS_counter"}],
               comment="Frames per second, over each half second of real time.", active=False)
