@@ -12,6 +12,10 @@ SNAP_COMPONENT(ProcedurLevel)
 void ProcedurLevel::reflect(Fields<ProcedurLevel>& f) {
     f.add("_Test", &ProcedurLevel::_Test)
         .add("_WhiteLevel", &ProcedurLevel::_WhiteLevel)
+        .add("_TestCourse", &ProcedurLevel::_TestCourse)
+        .add("_Boss", &ProcedurLevel::_Boss)
+        .add("_PosBoss", &ProcedurLevel::_PosBoss)
+        .add("_So_Test", &ProcedurLevel::_So_Test)
         .add("_Player", &ProcedurLevel::_Player)
         .add("_LevelArry", &ProcedurLevel::_LevelArry);
 }
@@ -45,13 +49,29 @@ const TemplateRef* ProcedurLevel::current() const {
     return &list[static_cast<size_t>(index)];
 }
 
+void ProcedurLevel::buildTestLevel() {
+    if (!_WhiteLevel) return log::error("ProcedurLevel: the test level is chosen but _WhiteLevel is not set");
+    instantiate(_TestCourse, scene(), std::nullopt, std::nullopt, &_WhiteLevel->transform());
+    _WhiteLevel->setActive(true);
+    const int boss = _So_Test->_BossNumb;
+    if (boss < 0 || boss >= static_cast<int>(_Boss.size()))
+        return log::error("ProcedurLevel: no boss template " + std::to_string(boss) + " in _Boss (it has " +
+                          std::to_string(_Boss.size()) + ")");
+    Transform* under = _PosBoss ? &_PosBoss->transform() : nullptr;
+    Vec3 at = under ? under->position() : Vec3::zero();
+    Quat turn = under ? under->rotation() : Quat{};
+    instantiate(_Boss[static_cast<size_t>(boss)], scene(), at, turn, under);
+}
+
 void ProcedurLevel::Awake() {
     if (_WhiteLevel) _WhiteLevel->setActive(false);
     if (_Test) return;
+    const std::string& chosen = engine().config().levelOverride;
+    if (_So_Test && chosen == kTestLevelName) _So_Test->TestActive = true;
+    if (_So_Test && _So_Test->TestActive) return buildTestLevel();
     if (_WhiteLevel) scene().destroy(_WhiteLevel.get());
     keepRecordInCatalogue();
     // At the template's own authored position and rotation, with no parent.
-    const std::string& chosen = engine().config().levelOverride;
     if (!chosen.empty()) {
         instantiate(*engine().content().loadTemplate("levels/" + chosen + ".json"), scene());
         return;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "publisher/PublisherConfig.h"
 #include "publisher/PublisherTimers.h"
@@ -24,6 +25,9 @@ class AdScreen {
     virtual void setBannerVisible(bool visible, int height) = 0;
     // accepted: true when consent was given.
     virtual void showConsent(std::function<void(bool accepted)> onClosed) = 0;
+    // The network's test screen: one line per advertisement unit and its state. Screens that
+    // answer by themselves show nothing.
+    virtual void showTestSuite(const std::vector<std::string>& lines) { (void)lines; }
 };
 
 class AutoAdScreen : public AdScreen {

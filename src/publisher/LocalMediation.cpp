@@ -88,6 +88,25 @@ void LocalMediation::HideBanner(std::function<void()> onHidden) {
 }
 
 void LocalMediation::ShowTestSuite() {
+    auto state = [](Load l) {
+        switch (l) {
+            case Load::Ready:
+                return "ready";
+            case Load::Loading:
+                return "loading";
+            case Load::Failed:
+                return "failed";
+            case Load::None:
+                break;
+        }
+        return "not requested";
+    };
+    screen_.showTestSuite(
+        {"Local network, fill rate " + std::to_string(static_cast<int>(settings_.fillRate * 100)) + "%",
+         std::string("Banner: ") + (bannerCreated_ ? "created" : "none"),
+         std::string("Interstitial: ") + state(interstitial_),
+         std::string("Rewarded video: ") + state(rewarded_),
+         std::string("Consent: ") + (consent_ ? "given" : "not given")});
     log::info("local ads: interstitial " + std::to_string(static_cast<int>(interstitial_)) + ", rewarded " +
               std::to_string(static_cast<int>(rewarded_)) + ", banner " +
               (bannerCreated_ ? "created" : "none"));

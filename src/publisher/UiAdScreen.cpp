@@ -109,6 +109,20 @@ void UiAdScreen::showInterstitial(const std::string& title, float closeAfter,
     };
 }
 
+void UiAdScreen::showTestSuite(const std::vector<std::string>& lines) {
+    GameObject* p = panel("TestSuite", kShade);
+    Ref<GameObject> ref = p;
+    text(*p, "Ad test suite", {0, 560}, 90);
+    float y = 380;
+    for (const std::string& line : lines) {
+        text(*p, line, {0, y}, 54);
+        y -= 110;
+    }
+    button(*p, "CLOSE", {0, -560}, kGrey, [ref] {
+        if (ref) ref->scene().destroy(ref.get());
+    });
+}
+
 void UiAdScreen::showRewarded(float length, std::function<void()> onReward, std::function<void()> onClosed) {
     GameObject* p = panel("RewardedVideo", kShade);
     Ref<GameObject> ref = p;

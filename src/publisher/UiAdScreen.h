@@ -24,6 +24,7 @@ class UiAdScreen : public AdScreen {
     void showRewarded(float length, std::function<void()> onReward, std::function<void()> onClosed) override;
     void setBannerVisible(bool visible, int height) override;
     void showConsent(std::function<void(bool)> onClosed) override;
+    void showTestSuite(const std::vector<std::string>& lines) override;
 
   private:
     GameObject* panel(const std::string& name, Color background);

@@ -97,6 +97,33 @@ TEST_F(Publisher, ClosingARewardedVideoEarlyForfeitsTheReward) {
     EXPECT_TRUE(ads().IsRewardedVideoAvailable()) << "the next one loads after a close";
 }
 
+// A screen that only keeps the test screen's lines.
+struct TestSuiteScreen : AdScreen {
+    std::vector<std::string>* shown;
+    explicit TestSuiteScreen(std::vector<std::string>* out) : shown(out) {}
+    void showInterstitial(const std::string&, float, std::function<void()> onClosed) override { onClosed(); }
+    void showRewarded(float, std::function<void()>, std::function<void()> onClosed) override { onClosed(); }
+    void setBannerVisible(bool, int) override {}
+    void showConsent(std::function<void(bool)> onClosed) override { onClosed(true); }
+    void showTestSuite(const std::vector<std::string>& lines) override { *shown = lines; }
+};
+
+TEST_F(Publisher, TheTestScreenListsEachUnitWithItsState) {
+    std::vector<std::string> shown;
+    BrennoxSDK::LaunchOptions o;
+    o.settings = fastSettings();
+    o.dataDir = dir.path;
+    o.screen = std::make_unique<TestSuiteScreen>(&shown);  // a screen of its own: not headless
+    BrennoxSDK::launch(engine, std::move(o));
+    seconds(2);
+    ads().ShowTestSuite();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0], "Local network, fill rate 100%");
+    EXPECT_EQ(shown[1], "Banner: created");
+    EXPECT_EQ(shown[2], "Interstitial: ready");
+    EXPECT_EQ(shown[3], "Rewarded video: ready");
+}
+
 TEST_F(Publisher, WithoutAnAdapterEveryRequestAnswersAtOnce) {
     PublisherSettings s = fastSettings();
     s.ads.configured = false;
