@@ -1,6 +1,6 @@
 // A sound the game can play: mono PCM samples (16-bit or float) at a sample rate, with a name.
-// Clips are plain data; the Audio service uploads each one to the sound device the first time it
-// plays.
+// Clips are plain data (a deferred one makes its samples when they are first read); the Audio
+// service uploads each one to the sound device the first time it plays.
 // Here: the clip type, WAV writing and reading.
 // Not here: playback (Audio.h), the synthesiser (Synth.h), clips by name (ClipBank.h).
 #pragma once
