@@ -11,6 +11,7 @@
 #include "app/ScriptedInput.h"
 #include "app/StatsOverlay.h"
 #include "bot/Autoplay.h"
+#include "bot/UiSnapshot.h"
 #include "core/PlayableContent.h"
 #include "core/PlayerSo.h"
 #include "core/UiActions.h"
@@ -248,12 +249,9 @@ Platform addServices(Engine& engine, const Options& options, Session& session, W
         session.script->clickElement = [ui = p.ui](GameObject& o) { return ui->click(o); };
     }
     if (session.bot) {
-        session.bot->uiAt = [&engine, ui = p.ui](Vec2 pixel) { return ui->hitTest(engine, pixel); };
-        session.bot->uiCenter = [&engine, ui = p.ui](GameObject& o) -> std::optional<Vec2> {
-            Vec2 corners[4];
-            if (!ui->screenCorners(engine, o, corners)) return std::nullopt;
-            return (corners[0] + corners[2]) * 0.5f;
-        };
+        auto view = std::make_shared<UiSnapshot>(engine, *p.ui);
+        session.bot->uiAt = [view](Vec2 pixel) { return view->at(pixel); };
+        session.bot->uiCenter = [view](GameObject& o) { return view->centre(o); };
     }
     UiActions::install();
     if (options.stats) StatsOverlay::create(engine);

@@ -190,9 +190,15 @@ void Autoplay::endLevel(Engine& engine, bool won) {
 
 void Autoplay::sceneUnloading(Engine& engine, Scene& scene) {
     GameObject* m = manager_.get();
-    if (!inLevel_ || !m || &m->scene() != &scene) return;
-    sampleCounters();
-    sampleRewards(engine);
+    if (inLevel_ && m && &m->scene() == &scene) {
+        sampleCounters();
+        sampleRewards(engine);
+        finishUnloadedLevel(engine);
+    }
+    chestScene_ = nullptr;  // the next scene may be built where this one was
+}
+
+void Autoplay::finishUnloadedLevel(Engine& engine) {
     PlayerSo& p = record(engine);
     bool advanced = p._LevelProgress > levelProgressAtStart_ || p._TutorialLevel > tutorialAtStart_;
     bool won = advanced && !failSeen_;

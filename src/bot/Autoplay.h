@@ -17,6 +17,7 @@
 // mission board there too. Not here: the chest room (the bot only continues past it).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 
 namespace snap {
 
+class ChestBonus;
 class Collider;
 class Engine;
 class GameManager;
@@ -64,6 +66,7 @@ class Autoplay : public Service {
     // The level flow (Autoplay.cpp).
     void beginLevel(Engine& engine);
     void endLevel(Engine& engine, bool won);
+    void finishUnloadedLevel(Engine& engine);
     void sampleCounters();
     void logStatus(Engine& engine, bool stop);
     void restartAbandoned(Engine& engine);
@@ -110,6 +113,7 @@ class Autoplay : public Service {
     // The bonus course's chests and wheel (AutoplayRewards.cpp).
     bool handleWheel(Engine& engine);
     void sampleRewards(Engine& engine);
+    const std::vector<Ref<ChestBonus>>& chestsOf(Scene& scene);
     bool shootChest(Engine& engine);
 
     // The skin shop (AutoplayShop.cpp).
@@ -162,6 +166,10 @@ class Autoplay : public Service {
     bool takeWheel_ = false;
     double wheelSince_ = -1;
     std::vector<std::pair<Ref<GameObject>, int>> chestShots_;  // shots at each chest
+    // The scene's treasure chests, as gathered when it had seen chestsJoined_ components.
+    std::vector<Ref<ChestBonus>> chests_;
+    const Scene* chestScene_ = nullptr;
+    uint64_t chestsJoined_ = 0;
     // Finish screen buttons: when each became clickable.
     std::vector<std::pair<Ref<GameObject>, double>> readySince_;
     std::vector<Ref<GameObject>> pressed_;

@@ -13,12 +13,29 @@
 
 namespace snap {
 
+// Every treasure chest of the active scene, active or not; gathered again only when a
+// component has joined the scene since (the search looks at every component).
+const std::vector<Ref<ChestBonus>>& Autoplay::chestsOf(Scene& scene) {
+    if (chestScene_ != &scene || chestsJoined_ != scene.componentsJoined()) {
+        chestScene_ = &scene;
+        chestsJoined_ = scene.componentsJoined();
+        chests_.clear();
+        for (ChestBonus* c : scene.findObjectsOfType<ChestBonus>(true)) chests_.push_back(c);
+    }
+    return chests_;
+}
+
 void Autoplay::sampleRewards(Engine& engine) {
-    std::vector<ChestBonus*> chests = engine.scene().findObjectsOfType<ChestBonus>();
-    if (!chests.empty()) {
-        current_.chests = std::max(current_.chests, static_cast<int>(chests.size()));
-        int burst = static_cast<int>(
-            std::count_if(chests.begin(), chests.end(), [](ChestBonus* c) { return c->_BoolDoolarWas; }));
+    Scene& scene = engine.scene();
+    int shown = 0, burst = 0;
+    for (const Ref<ChestBonus>& ref : chestsOf(scene)) {
+        ChestBonus* c = ref.get();
+        if (!c || &c->gameObject().scene() != &scene || !c->gameObject().activeInHierarchy()) continue;
+        ++shown;
+        burst += c->_BoolDoolarWas ? 1 : 0;
+    }
+    if (shown > 0) {
+        current_.chests = std::max(current_.chests, shown);
         current_.chestsBurst = std::max(current_.chestsBurst, burst);
     }
     GameManager* gm = GameManager::instance.get();

@@ -41,4 +41,13 @@ int Level_Arry::clampTutorial(int tutorial) {
     return std::clamp(tutorial, 0, kTutorialsDone);
 }
 
+const TemplateRef* Level_Arry::courseFor(int tutorial, int level) const {
+    const int t = clampTutorial(tutorial);
+    const bool inTutorial = t < kTutorialsDone;
+    const auto& list = inTutorial ? _Tutorials : _Levels;
+    const int index = inTutorial ? t : wrapLevel(level, static_cast<int>(list.size()));
+    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+    return &list[static_cast<size_t>(index)];
+}
+
 }  // namespace snap

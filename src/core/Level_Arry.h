@@ -8,6 +8,9 @@
 
 namespace snap {
 
+// Where the game's catalogue lives in the content folder.
+inline constexpr const char* kLevelCataloguePath = "data/Level_Arry.json";
+
 struct Level_Arry {
     // After the last normal level the game continues from this one (the first ones are easy).
     static constexpr int kWrapToLevel = 5;
@@ -31,6 +34,9 @@ struct Level_Arry {
     static int wrapLevel(int level, int count);
     // `tutorial` held to 0 (none finished) .. kTutorialsDone (all finished).
     static int clampTutorial(int tutorial);
+    // The course a record at (tutorial, level) plays, once both are moved into the catalogue
+    // as above; null when the list it falls in is empty.
+    const TemplateRef* courseFor(int tutorial, int level) const;
 };
 
 }  // namespace snap

@@ -1,8 +1,9 @@
 // The start-up check that a content set is one the game can play: the game scene the loader
 // hands over to is listed and compiles, with the level catalogue and the player record it uses
-// (data assets check their own shape as they load: Level_Arry::check, PlayerSo::check). A
-// content set that fails is refused before the first frame, so a broken update never reaches
-// the save store.
+// (data assets check their own shape as they load: Level_Arry::check, PlayerSo::check), and the
+// course this start plays first compiles. A content set that fails is refused before the first
+// frame, so a broken update never reaches the save store. The catalogue's other courses only
+// have to exist now: each compiles when it is first played, and a broken one is reported then.
 #pragma once
 
 namespace snap {

@@ -65,6 +65,7 @@ struct Buffer {
 
 struct Audio::State {
     AudioSettings settings;
+    bool clipsPrepared = false;  // every registered clip synthesised (preloadClips)
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
@@ -258,7 +259,6 @@ void Audio::State::record(const AudioClip& clip, const PlayParams& params) {
 Audio::Audio(AudioSettings settings) : s_(std::make_unique<State>()) {
     s_->settings = settings;
     s_->masterVolume = std::clamp(settings.masterVolume, 0.0f, 1.0f);
-    if (settings.preloadClips) preloadClips();
     const AudioOutput out = settings.output;
     if (out == AudioOutput::None) {
         log::info("audio: output off, the game runs silently");
@@ -382,6 +382,7 @@ int Audio::mixSampleRate() const {
 }
 
 void Audio::endFrame(Engine& engine) {
+    if (s_->settings.preloadClips && !s_->clipsPrepared) s_->clipsPrepared = prepareNextClip();
     if (!s_->live()) return;
     if (isLoopback() && s_->settings.loopbackFollowsClock) {
         s_->pendingMixFrames += engine.clock().unscaledDeltaTime() * s_->settings.loopbackSampleRate;

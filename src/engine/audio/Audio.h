@@ -31,7 +31,8 @@ struct AudioSettings {
     // Loopback only: each frame, mix (and drop) as much sound as the frame lasted, so voices end
     // on time in headless runs. Tests that call renderMix themselves leave it off.
     bool loopbackFollowsClock = false;
-    // Synthesise every game clip when the service opens instead of on first use.
+    // Synthesise the game's clips one a frame from the first frame on, rather than each on its
+    // first play.
     bool preloadClips = true;
     // The play record keeps this many latest plays.
     size_t recordLimit = 256;

@@ -112,12 +112,29 @@ AudioClip AudioClip::fromInt16(std::string name, int sampleRate, std::vector<int
     return c;
 }
 
+std::shared_ptr<AudioClip> AudioClip::deferred(std::string name, std::function<AudioClip()> make) {
+    auto c = std::make_shared<AudioClip>();
+    c->name_ = std::move(name);
+    c->make_ = std::move(make);
+    return c;
+}
+
+void AudioClip::realise() const {
+    std::function<AudioClip()> make = std::move(make_);
+    make_ = nullptr;
+    AudioClip m = make();
+    sampleRate_ = m.sampleRate_;
+    format_ = m.format_;
+    float_ = std::move(m.float_);
+    int16_ = std::move(m.int16_);
+}
+
 float AudioClip::sample(size_t i) const {
-    return format_ == SampleFormat::Float32 ? float_[i] : int16_[i] / 32768.0f;
+    return made().format_ == SampleFormat::Float32 ? float_[i] : int16_[i] / 32768.0f;
 }
 
 std::vector<int16_t> AudioClip::toInt16() const {
-    if (format_ == SampleFormat::Int16) return int16_;
+    if (made().format_ == SampleFormat::Int16) return int16_;
     std::vector<int16_t> out(float_.size());
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = static_cast<int16_t>(std::lround(std::clamp(float_[i], -1.0f, 1.0f) * kInt16Scale));

@@ -29,8 +29,10 @@ class ClipBank {
         std::lock_guard lock(mutex_);
         const std::string key(bareName(name));
         if (auto it = clips_.find(key); it != clips_.end()) return it->second;
-        for (auto& recipe : synth::recipes())
-            if (recipe.name == key) return clips_[key] = std::make_shared<AudioClip>(synth::render(recipe));
+        for (const synth::Recipe& recipe : synth::recipes())
+            if (recipe.name == key)
+                return clips_[key] =
+                           AudioClip::deferred(recipe.name, [recipe] { return synth::render(recipe); });
         return nullptr;
     }
 
@@ -73,7 +75,16 @@ std::shared_ptr<const AudioClip> findClip(std::string_view name) {
 }
 
 void preloadClips() {
-    for (auto& r : synth::recipes()) findClip(r.name);
+    for (auto& r : synth::recipes()) findClip(r.name)->made();
+}
+
+bool prepareNextClip() {
+    for (auto& r : synth::recipes())
+        if (auto clip = findClip(r.name); !clip->isMade()) {
+            clip->made();
+            return false;
+        }
+    return true;
 }
 
 }  // namespace snap

@@ -334,8 +334,28 @@ void PhysicsImpl::wakeAround(btCollisionObject& o) {
     btVector3 mn, mx;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
     btVector3 margin(settings.touchDistance, settings.touchDistance, settings.touchDistance);
+    if (tearingDown) {
+        leftBoxes.emplace_back(mn - margin * 2, mx + margin * 2);
+        return;
+    }
     WakeCallback wake;
     broadphase.aabbTest(mn - margin * 2, mx + margin * 2, wake);
+}
+
+void PhysicsImpl::wakeSurvivors() {
+    tearingDown = false;
+    for (auto& b : bodies) {
+        btRigidBody& rb = *b->rb;
+        if (!b->inWorld || rb.isStaticOrKinematicObject() || rb.isActive()) continue;
+        btVector3 mn, mx;
+        rb.getCollisionShape()->getAabb(rb.getWorldTransform(), mn, mx);
+        for (const auto& [lo, hi] : leftBoxes)
+            if (TestAabbAgainstAabb2(mn, mx, lo, hi)) {
+                rb.activate(true);
+                break;
+            }
+    }
+    leftBoxes.clear();
 }
 
 void PhysicsImpl::removeStandalone(ColliderData& c) {
@@ -797,6 +817,10 @@ void PhysicsWorld::fixedStep(Engine&, float dt) {
 
 void PhysicsWorld::sceneUnloading(Engine&, Scene&) {
     paused_ = false;
+    impl_->tearingDown = true;
+}
+void PhysicsWorld::sceneUnloaded(Engine&) {
+    impl_->wakeSurvivors();
 }
 void PhysicsWorld::step(float dt) {
     impl_->step(dt);

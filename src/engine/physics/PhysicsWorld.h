@@ -75,6 +75,8 @@ class PhysicsWorld final : public Service {
     void setPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
     void sceneUnloading(Engine& engine, Scene& scene) override;
+    // What the old scene's bodies and colliders leave wakes only the bodies that outlive it.
+    void sceneUnloaded(Engine& engine) override;
     // One step without an engine frame (benchmarks, tools): the same work as fixedStep.
     void step(float dt);
 

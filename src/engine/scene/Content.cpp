@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonFile.h"
@@ -359,11 +360,25 @@ std::shared_ptr<const Template> Content::loadTemplateFrom(const std::string& rel
     }
 }
 
-std::shared_ptr<const Template> Content::loadTemplateOrDefer(const std::string& relativePath,
-                                                             LoadContext& from) {
-    if (std::find(loadingStack_.begin(), loadingStack_.end(), relativePath) != loadingStack_.end())
+std::shared_ptr<const Template> Content::referTemplate(const std::string& relativePath, LoadContext& from) {
+    checkRelative(relativePath, from);
+    if (auto it = templates_.find(relativePath); it != templates_.end()) return it->second;
+    if (!std::filesystem::exists(root_ / relativePath))
+        from.fail("expected a template file \"" + relativePath +
+                  "\" in the content folder, but there is none");
+    return nullptr;
+}
+
+std::shared_ptr<const Template> Content::useTemplate(const std::string& relativePath) {
+    if (auto it = templates_.find(relativePath); it != templates_.end()) return it->second;
+    if (brokenTemplates_.count(relativePath)) return nullptr;
+    try {
+        return loadTemplate(relativePath);
+    } catch (const DataError& e) {
+        brokenTemplates_[relativePath] = e.what();
+        log::error(std::string(e.what()) + " (nothing is made from \"" + relativePath + "\")");
         return nullptr;
-    return loadTemplateFrom(relativePath, from);
+    }
 }
 
 std::shared_ptr<const Template> Content::compileTemplate(const Json& json,
@@ -426,6 +441,7 @@ std::string Content::pathOf(const void* asset) const {
 
 void Content::clearCache() {
     templates_.clear();
+    brokenTemplates_.clear();
     assets_.clear();
     assetPaths_.clear();
 }

@@ -82,8 +82,13 @@ class Content {
     std::shared_ptr<const Template> loadTemplate(const std::string& relativePath);
     // As loadTemplate, reporting a missing or broken file against the file that names it.
     std::shared_ptr<const Template> loadTemplateFrom(const std::string& relativePath, LoadContext& from);
-    // For TemplateRef fields: null (resolved on first use) when the file is still being loaded.
-    std::shared_ptr<const Template> loadTemplateOrDefer(const std::string& relativePath, LoadContext& from);
+    // For TemplateRef fields: the file must exist (else DataError against the naming file), but
+    // it is compiled on first use, not with the file that names it (a level catalogue names
+    // every course). Returns the template when it is compiled already, else null.
+    std::shared_ptr<const Template> referTemplate(const std::string& relativePath, LoadContext& from);
+    // A TemplateRef's first use: compiles the file, or reports broken data once (naming the file,
+    // the JSON path and the expectation) and answers null, so the game carries on without it.
+    std::shared_ptr<const Template> useTemplate(const std::string& relativePath);
     // Compiles JSON that did not come from a file (tests, generated levels).
     std::shared_ptr<const Template> compileTemplate(const Json& json, const std::string& nameForMessages);
 
@@ -113,6 +118,7 @@ class Content {
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets_;
     std::unordered_map<const void*, std::string> assetPaths_;
     std::vector<std::string> loadingStack_;  // catches templates that include themselves
+    std::unordered_map<std::string, std::string> brokenTemplates_;  // path -> what was reported
 };
 
 // Instantiates a template into a scene: every object, component and field first, then Awake

@@ -141,6 +141,7 @@ std::unique_ptr<Scene> Engine::makeScene(int buildIndex) {
 void Engine::swapScene(std::unique_ptr<Scene> next, const Template* tpl) {
     for (auto& s : services_) s->sceneUnloading(*this, *scene_);
     scene_->clear();
+    for (auto& s : services_) s->sceneUnloaded(*this);
     scene_ = std::move(next);
     if (tpl) instantiate(*tpl, *scene_);
 }

@@ -268,7 +268,7 @@ TemplateRef FieldTraits<TemplateRef>::parse(const Json& j, LoadContext& c) {
     if (!j.is_string()) c.fail("expected the path of a template file, got " + jsonTypeName(j));
     TemplateRef r;
     r.path = j.get<std::string>();
-    if (c.content) r.tpl = c.content->loadTemplateOrDefer(r.path, c);
+    if (c.content) r.tpl = c.content->referTemplate(r.path, c);
     return r;
 }
 
@@ -282,8 +282,8 @@ const FieldKind& FieldTraits<TemplateRef>::kind() {
 const Template* TemplateRef::get() const {
     if (tpl) return tpl.get();
     if (path.empty() || !Content::current()) return nullptr;
-    // A template that refers to itself is loaded here, on first use (it is in the cache by now).
-    return Content::current()->loadTemplate(path).get();
+    tpl = Content::current()->useTemplate(path);
+    return tpl.get();
 }
 
 std::shared_ptr<void> loadAssetErased(Content& content, const std::type_info& type, const Json& j,

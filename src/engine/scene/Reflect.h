@@ -88,10 +88,11 @@ struct InstantiateContext {
     }
 };
 
-// A reference to another template, loaded (once) with the file that names it. A template
-// that names itself (or one of the files including it) is resolved on first use instead.
+// A reference to another template. Loading the file that names it checks that the file is
+// there; it is compiled on first use (get()), once, and shared through the content cache. A
+// broken file is reported then and get() answers null.
 struct TemplateRef {
-    std::shared_ptr<const Template> tpl;
+    mutable std::shared_ptr<const Template> tpl;  // filled on first use
     std::string path;
     explicit operator bool() const { return !path.empty(); }
     const Template* get() const;

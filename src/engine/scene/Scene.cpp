@@ -40,6 +40,7 @@ std::unique_ptr<GameObject> Scene::releaseObject(GameObject& o) {
 void Scene::registerComponent(Component& c) {
     c.sceneIndex_ = components_.size();
     components_.push_back(&c);
+    ++componentsJoined_;
 }
 
 void Scene::activateComponent(Component& c) {

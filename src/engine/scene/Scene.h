@@ -4,6 +4,7 @@
 // carried out at the end of the frame by flushDestroyed().
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ class Scene {
         return out;
     }
     size_t objectCount() const { return liveObjects_; }
+    // Components that ever joined this scene (attached here or moved in with their object): a
+    // list of components gathered earlier is complete while this has not changed.
+    uint64_t componentsJoined() const { return componentsJoined_; }
     // Every live object, in creation order (null-free).
     std::vector<GameObject*> allObjects() const;
 
@@ -104,6 +108,7 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> objects_;  // may hold nulls until compacted
     size_t liveObjects_ = 0;
     std::vector<Component*> components_;  // update order; nulls until compacted
+    uint64_t componentsJoined_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;

@@ -20,6 +20,8 @@ class Service {
     virtual void endFrame(Engine&) {}
     // Before a scene's objects are torn down.
     virtual void sceneUnloading(Engine&, Scene&) {}
+    // Once they are gone, before the next scene's objects are made.
+    virtual void sceneUnloaded(Engine&) {}
     virtual void applicationPause(Engine&, bool /*paused*/) {}
     virtual void applicationQuit(Engine&) {}
 };

@@ -189,7 +189,10 @@ void UiSystem::drag(Engine& engine, UiSlider& slider, Vec2 screenPoint) {
 }
 
 GameObject* UiSystem::hitTest(Engine& engine, Vec2 p) {
-    auto elements = layout(engine);
+    return hitTest(layout(engine), p);
+}
+
+GameObject* UiSystem::hitTest(const std::vector<Element>& elements, Vec2 p) const {
     const Element* e = topmostAt(elements, p);
     return e ? e->object : nullptr;
 }
@@ -269,7 +272,12 @@ bool UiSystem::click(GameObject& object) {
 }
 
 bool UiSystem::screenCorners(Engine& engine, const GameObject& object, Vec2 (&corners)[4]) {
-    for (const Element& e : layout(engine)) {
+    return screenCorners(layout(engine), object, corners);
+}
+
+bool UiSystem::screenCorners(const std::vector<Element>& elements, const GameObject& object,
+                             Vec2 (&corners)[4]) {
+    for (const Element& e : elements) {
         if (e.object != &object) continue;
         const UiRect& r = e.rect;
         const Vec2 local[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};

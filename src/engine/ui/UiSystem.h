@@ -59,12 +59,16 @@ class UiSystem : public UiLayer {
     std::vector<Element> layout(Engine& engine);
     // The topmost element that catches a tap at this screen point, or null.
     GameObject* hitTest(Engine& engine, Vec2 screenPoint);
+    // The same against elements laid out earlier (many queries over one layout).
+    GameObject* hitTest(const std::vector<Element>& elements, Vec2 screenPoint) const;
     // Presses and releases the object's button (or the nearest one above it) as a tap would,
     // if it is active and interactable. Returns whether a click was delivered.
     bool click(GameObject& object);
     // Where an object's rect lies on screen (corners lower-left counter-clockwise); false
     // when it is not under an active canvas.
     bool screenCorners(Engine& engine, const GameObject& object, Vec2 (&corners)[4]);
+    static bool screenCorners(const std::vector<Element>& elements, const GameObject& object,
+                              Vec2 (&corners)[4]);
 
     // A screen point in an object's own space (y-up, its pivot at the origin): where a child
     // anchored at that pivot must be placed (anchoredPosition) to appear under the point, e.g. a

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipBank.h"
+#include "engine/audio/Synth.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
@@ -66,6 +67,37 @@ class ClipAssets : public test::EngineTest {
         return "";
     }
 };
+
+// A synthesised clip costs nothing until its samples are read: then they are made once, and
+// copies made before that make the same ones.
+TEST(AudioClipDeferred, SamplesAreMadeOnFirstReadOnceAndAlike) {
+    int made = 0;
+    auto clip = AudioClip::deferred("tone", [&made] {
+        ++made;
+        return AudioClip::fromFloat("tone", 8000, {0.5f, -0.25f, 1.0f});
+    });
+    AudioClip copy = *clip;
+    EXPECT_EQ(clip->name(), "tone");
+    EXPECT_FALSE(clip->isMade());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(clip->frameCount(), 3u);
+    EXPECT_FLOAT_EQ(clip->sample(1), -0.25f);
+    EXPECT_DOUBLE_EQ(clip->lengthSeconds(), 3.0 / 8000);
+    EXPECT_EQ(clip->toInt16().size(), 3u);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(copy.floatSamples(), clip->floatSamples());
+    EXPECT_EQ(made, 2);
+}
+
+TEST(AudioClipDeferred, PreparingOneClipAFrameMakesEveryRecipeAsRenderedDirectly) {
+    int calls = 0;
+    while (!prepareNextClip()) ASSERT_LE(++calls, static_cast<int>(synth::recipes().size()));
+    for (const synth::Recipe& r : synth::recipes()) {
+        auto clip = findClip(r.name);
+        ASSERT_TRUE(clip->isMade()) << r.name;
+        EXPECT_EQ(clip->floatSamples(), synth::render(r).floatSamples()) << r.name;
+    }
+}
 
 TEST_F(ClipAssets, DesignerDataNamesSynthesisedClipsAndWavFiles) {
     EXPECT_EQ(content.loadAsset<AudioClip>("sounds/coin"),

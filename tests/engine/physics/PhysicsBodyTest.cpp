@@ -204,6 +204,27 @@ TEST_F(PhysicsBodies, RestingBodiesFallAsleepAndWakeOnForce) {
     EXPECT_GT(crate->transform().position().z, 0.05f);
 }
 
+// A scene torn down wakes what it leaves behind only where it stood: a crate kept across the
+// load wakes when its floor goes, one resting on a floor that stays sleeps on.
+TEST_F(PhysicsBodies, TearingASceneDownWakesTheBodiesThatOutliveItWhereItStood) {
+    GameObject* keptFloor = box({100, -0.5f, 0}, {4, 1, 4}, 0, "KeptFloor");
+    GameObject* onKept = box({100, 0.5f, 0}, {1, 1, 1}, 1, "OnKept");
+    floor(0, "GoingFloor");
+    GameObject* onGoing = box({0, 0.5f, 0}, {1, 1, 1}, 1, "OnGoing");
+    for (GameObject* kept : {keptFloor, onKept, onGoing}) engine.dontDestroyOnLoad(*kept);
+    steps(150);
+    ASSERT_TRUE(body(onKept).isSleeping());
+    ASSERT_TRUE(body(onGoing).isSleeping());
+    physics.sceneUnloading(engine, scene());
+    scene().clear();
+    EXPECT_TRUE(body(onGoing).isSleeping()) << "nothing is woken while the scene goes";
+    physics.sceneUnloaded(engine);
+    EXPECT_FALSE(body(onGoing).isSleeping());
+    EXPECT_TRUE(body(onKept).isSleeping());
+    steps(10);
+    EXPECT_LT(onGoing->transform().position().y, 0.3f) << "falls with its floor gone";
+}
+
 // A rope's anchor is a body without colliders: it never reaches the narrow phase, however many
 // colliders it sits among.
 TEST_F(PhysicsBodies, ABodyWithoutCollidersMakesNoPairs) {

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "engine/base/Log.h"
 #include "engine/scene/Content.h"
 #include "support/EngineFixture.h"
 
@@ -125,6 +126,51 @@ TEST_F(ContentFixture, InstantiatesATreeWithEveryFieldKind) {
     Json dumped = dumpFields(*TypeRegistry::instance().find("TestPart"), static_cast<const Component*>(p));
     EXPECT_EQ(dumped["_Kind"], "Rope");
     EXPECT_EQ(dumped["_Target"], "Enemy/Body/Head");
+}
+
+// A template field checks its file exists at load and compiles it on first use: a catalogue
+// naming many courses costs nothing until one is played, and a broken course is reported when
+// it is (once), without taking the file that names it down.
+TEST_F(ContentFixture, TemplateFieldsCompileOnFirstUseAndReportABrokenFileThen) {
+    auto holder = [](const std::string& spawn) {
+        return R"({"root": {"name": "H", "components": [{"type": "TestPart", "_Spawn": ")" + spawn +
+               R"("}]}})";
+    };
+    write("templates/Missing.json", holder("templates/Nowhere.json"));
+    try {
+        content().loadTemplate("templates/Missing.json");
+        ADD_FAILURE() << "a field naming a file that is not there loaded";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.file(), "templates/Missing.json");
+        EXPECT_EQ(e.jsonPath(), "/root/components/0/_Spawn");
+        EXPECT_NE(std::string(e.what()).find("templates/Nowhere.json"), std::string::npos) << e.what();
+    }
+
+    write("templates/Course.json", R"({"root": {"name": "Course", "components": [{"type": "Nope"}]}})");
+    write("templates/Holder.json", holder("templates/Course.json"));
+    auto* p = instantiate(*content().loadTemplate("templates/Holder.json"), engine->scene())
+                  ->getComponent<TestPart>();
+    // Mended after the holder loaded: the course is read when it is first used, not before.
+    write("templates/Course.json", R"({"root": {"name": "Course"}})");
+    GameObject* course = instantiate(p->_Spawn, engine->scene());
+    ASSERT_NE(course, nullptr);
+    EXPECT_EQ(course->name(), "Course");
+
+    write("templates/Broken.json", R"({"root": {"name": "B", "components": [{"type": "Nope"}]}})");
+    write("templates/Holder2.json", holder("templates/Broken.json"));
+    auto* q = instantiate(*content().loadTemplate("templates/Holder2.json"), engine->scene())
+                  ->getComponent<TestPart>();
+    std::vector<std::string> errors;
+    log::Sink old = log::setSink([&](log::Level l, std::string_view m) {
+        if (l == log::Level::Error) errors.emplace_back(m);
+    });
+    EXPECT_EQ(instantiate(q->_Spawn, engine->scene()), nullptr);
+    EXPECT_EQ(instantiate(q->_Spawn, engine->scene()), nullptr);
+    log::setSink(old);
+    ASSERT_EQ(errors.size(), 1u) << "reported once";
+    EXPECT_NE(errors[0].find("templates/Broken.json: /root/components/0: unknown component type \"Nope\""),
+              std::string::npos)
+        << errors[0];
 }
 
 TEST_F(ContentFixture, NestedTemplatesTakeOverridesAndScenesHaveManyRoots) {

@@ -179,6 +179,22 @@ TEST_F(ObjectModel, PersistentObjectsSurviveSceneReset) {
     EXPECT_EQ(gLog, (std::vector<std::string>{"Keep.Start", "Keep.Update", "Keep.LateUpdate"}));
 }
 
+// What a list of components gathered earlier relies on: the count moves whenever a component
+// joins a scene, attached there or moved in with its object, and never goes back.
+TEST_F(ObjectModel, ScenesCountTheComponentsThatJoinThem) {
+    Scene& persistent = engine.persistentScene();
+    const uint64_t here = scene().componentsJoined(), kept = persistent.componentsJoined();
+    GameObject* o = scene().createObject("O");
+    o->addComponent<Recorder>();
+    EXPECT_EQ(scene().componentsJoined(), here + 1);
+    scene().destroy(o->getComponent<Recorder>());
+    frames(1);
+    EXPECT_EQ(scene().componentsJoined(), here + 1) << "leaving does not count down";
+    o->addComponent<Recorder>();
+    engine.dontDestroyOnLoad(*o);
+    EXPECT_EQ(persistent.componentsJoined(), kept + 1) << "moved in with its object";
+}
+
 TEST(Clock, FixedStepsFollowScaledTime) {
     Clock c;
     int steps = 0;

@@ -199,6 +199,10 @@ struct PhysicsImpl {
     std::vector<std::unique_ptr<JointData>> joints;
     std::vector<BodyData*> writeOrder;  // dynamic bodies by depth
     bool anyDirty = false;
+    // While a scene is torn down, what leaves wakes nothing at once: its boxes are kept, and the
+    // bodies that outlive the teardown are woken against them at its end (wakeSurvivors).
+    bool tearingDown = false;
+    std::vector<std::pair<btVector3, btVector3>> leftBoxes;
     bool orderDirty = false;
     uint32_t nextColliderId = 1;
     float lastDt = 0.02f;
@@ -245,6 +249,7 @@ struct PhysicsImpl {
     void removeBodyFromWorld(BodyData& b);
     void releaseShape(BodyData& b);
     void wakeAround(btCollisionObject& o);
+    void wakeSurvivors();
     void buildStandalone(ColliderData& c);
     void removeStandalone(ColliderData& c);
     void buildJoint(JointData& j);
