@@ -111,10 +111,11 @@ class ChildGame {
                 buffer_.erase(0, end + 1);
                 return true;
             }
+            // Past the limit the pipe is still read for what is already in it (a limit of 0
+            // drains a killed game's last lines).
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-            if (left.count() <= 0) return false;
             pollfd pfd{out_, POLLIN, 0};
-            if (poll(&pfd, 1, static_cast<int>(left.count())) <= 0) return false;
+            if (poll(&pfd, 1, static_cast<int>(std::max<int64_t>(left.count(), 0))) <= 0) return false;
             char chunk[512];
             const ssize_t n = read(out_, chunk, sizeof chunk);
             if (n <= 0) return false;
