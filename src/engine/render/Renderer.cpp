@@ -291,7 +291,9 @@ void Renderer::drawNow(Engine& engine) {
     glBindFramebuffer(GL_FRAMEBUFFER, s.target.resolveFbo);
     glViewport(0, 0, w, h);
     const uint64_t uiStart = nowTicks();
+    const int worldDrawCalls = stats.drawCalls;
     drawUi(s, engine, screen, stats);
+    stats.uiDrawCalls = stats.drawCalls - worldDrawCalls;
     stats.cpuMs += msSince(uiStart);
     if (settings_.presentToWindow && !window_.headless()) {
         IntSize d = window_.drawableSize();
