@@ -1,6 +1,7 @@
 // The 3D passes of the renderer: gathering and culling mesh objects into instanced batches,
 // the shadow map, the sky, meshes, and the effect geometry of lines, sprites and particles.
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
@@ -77,19 +78,36 @@ bool sphereVisible(const Vec4* planes, Vec3 c, float r) {
     return true;
 }
 
+// The shadow map's box: lightRadius across, from kShadowCasterReach behind the mapped area
+// (toward the light) to lightRadius past its centre.
 bool inShadowBox(const FrameView& fv, Vec3 c, float r) {
     Vec3 local = fv.lightRotation.inverse() * (c - fv.lightCentre);
     float reach = fv.lightRadius + r;
-    return std::fabs(local.x) <= reach && std::fabs(local.y) <= reach;
+    return std::fabs(local.x) <= reach && std::fabs(local.y) <= reach &&
+           local.z >= -(fv.lightRadius + kShadowCasterReach) - r && local.z <= reach;
 }
 
 size_t subMeshCount(const Mesh& m) {
     return std::max<size_t>(1, m.subMeshes.size());
 }
 
+// A batch of this sub-mesh index draws every index of its mesh (the shadow pass, which needs
+// no materials).
+constexpr uint32_t kWholeMesh = UINT32_MAX;
+
 SubMesh subMeshRange(const Mesh& m, size_t i) {
-    if (m.subMeshes.empty()) return {0, static_cast<uint32_t>(m.indices.size()), nullptr};
+    if (m.subMeshes.empty() || i == kWholeMesh) return {0, static_cast<uint32_t>(m.indices.size()), nullptr};
     return m.subMeshes[i];
+}
+
+// Sub-meshes laid end to end over the whole index list, as composite meshes are built.
+bool subMeshesTileIndices(const Mesh& m) {
+    uint32_t next = 0;
+    for (const SubMesh& sm : m.subMeshes) {
+        if (sm.firstIndex != next) return false;
+        next += sm.indexCount;
+    }
+    return next == m.indices.size();
 }
 
 void addRenderer(RenderState& s, MeshRenderer& r, RenderStats& stats) {
@@ -106,17 +124,23 @@ void addRenderer(RenderState& s, MeshRenderer& r, RenderStats& stats) {
     InstanceData d = makeInstance(m);
     float dist = distance(centre, s.fv.cameraPos);
     const bool mirrored = dot(cross(column(m, 0), column(m, 1)), column(m, 2)) < 0;
+    bool anyBlended = false;
     for (size_t i = 0; i < subMeshCount(mesh); ++i) {
         const Material* mat = r.materialFor(i).get();
-        if (visible) {
-            MeshBatch& b =
-                (mat->blended() ? s.blended : s.opaque).get({&mesh, static_cast<uint32_t>(i), mat, mirrored});
-            b.instances.push_back(d);
-            b.nearest = std::min(b.nearest, dist);
-        }
-        if (casts && !mat->blended())
-            s.casters.get({&mesh, static_cast<uint32_t>(i), nullptr, false}).instances.push_back(d);
+        anyBlended |= mat->blended();
+        if (!visible) continue;
+        MeshBatch& b =
+            (mat->blended() ? s.blended : s.opaque).get({&mesh, static_cast<uint32_t>(i), mat, mirrored});
+        b.instances.push_back(d);
+        b.nearest = std::min(b.nearest, dist);
     }
+    // Depth alone does not care which material a triangle has: one call for the whole mesh.
+    if (casts && !anyBlended && subMeshesTileIndices(mesh))
+        s.casters.get({&mesh, kWholeMesh, nullptr, false}).instances.push_back(d);
+    else if (casts)
+        for (size_t i = 0; i < subMeshCount(mesh); ++i)
+            if (!r.materialFor(i)->blended())
+                s.casters.get({&mesh, static_cast<uint32_t>(i), nullptr, false}).instances.push_back(d);
     if (visible)
         ++stats.instances;
     else
