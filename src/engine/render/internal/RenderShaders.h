@@ -191,17 +191,29 @@ void main() {
 }
 )";
 
-// The UI: screen-pixel triangles, origin top-left.
+// The UI: screen-pixel triangles, origin top-left. Each vertex carries its batch's look (mode,
+// which of the bound textures, outline), so runs of batches with different images draw in one
+// call.
 inline constexpr const char* kUiVs = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aStyle;  // mode, texture unit (0 to 7), unused, outline
+layout(location = 4) in vec4 aOutlineColor;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vMode;
+flat out int vUnit;
+flat out float vOutline;
+flat out vec4 vOutlineColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vMode = int(aStyle.x + 0.5);
+    vUnit = int(aStyle.y + 0.5);
+    vOutline = aStyle.w;
+    vOutlineColor = aOutlineColor;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -210,23 +222,40 @@ inline constexpr const char* kUiFs = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;          // 0 colour, 1 texture, 2 distance field
-uniform bool uSingleChannel;
-uniform sampler2D uTexture;
-uniform float uOutline;
-uniform vec4 uOutlineColor;
+flat in int vMode;  // 0 colour, 1 texture, 2 distance field, 3 single-channel texture (alpha)
+flat in int vUnit;
+flat in float vOutline;
+flat in vec4 vOutlineColor;
+uniform sampler2D uTexture0;
+uniform sampler2D uTexture1;
+uniform sampler2D uTexture2;
+uniform sampler2D uTexture3;
+uniform sampler2D uTexture4;
+uniform sampler2D uTexture5;
+uniform sampler2D uTexture6;
+uniform sampler2D uTexture7;
 out vec4 fragColor;
+vec4 image(vec2 uv) {
+    if (vUnit == 0) return texture(uTexture0, uv);
+    if (vUnit == 1) return texture(uTexture1, uv);
+    if (vUnit == 2) return texture(uTexture2, uv);
+    if (vUnit == 3) return texture(uTexture3, uv);
+    if (vUnit == 4) return texture(uTexture4, uv);
+    if (vUnit == 5) return texture(uTexture5, uv);
+    if (vUnit == 6) return texture(uTexture6, uv);
+    return texture(uTexture7, uv);
+}
 void main() {
-    if (uMode == 1) {
-        vec4 t = texture(uTexture, vUv);
-        fragColor = vColor * (uSingleChannel ? vec4(1.0, 1.0, 1.0, t.r) : t);
-    } else if (uMode == 2) {
-        float d = texture(uTexture, vUv).r;
+    if (vMode == 1 || vMode == 3) {
+        vec4 t = image(vUv);
+        fragColor = vColor * (vMode == 3 ? vec4(1.0, 1.0, 1.0, t.r) : t);
+    } else if (vMode == 2) {
+        float d = image(vUv).r;
         float w = max(fwidth(d) * 0.5, 0.001);
         float fill = smoothstep(0.5 - w, 0.5 + w, d);
-        if (uOutline > 0.0) {
-            float edge = smoothstep(0.5 - uOutline - w, 0.5 - uOutline + w, d);
-            fragColor = vec4(mix(uOutlineColor.rgb, vColor.rgb, fill), mix(uOutlineColor.a * edge, vColor.a, fill));
+        if (vOutline > 0.0) {
+            float edge = smoothstep(0.5 - vOutline - w, 0.5 - vOutline + w, d);
+            fragColor = vec4(mix(vOutlineColor.rgb, vColor.rgb, fill), mix(vOutlineColor.a * edge, vColor.a, fill));
         } else {
             fragColor = vec4(vColor.rgb, vColor.a * fill);
         }

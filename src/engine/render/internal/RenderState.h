@@ -13,6 +13,7 @@
 namespace snap {
 
 class Camera;
+class Engine;
 class Light;
 class Mesh;
 struct Material;
@@ -94,6 +95,22 @@ struct EffectDraw {
     uint32_t first = 0, count = 0;  // vertices
 };
 
+// A UI vertex with its batch's look, as the UI program reads it.
+struct UiDrawVertex {
+    UiVertex vertex;
+    float style[4];  // mode, texture unit, unused, outline
+    Color outlineColor;
+};
+
+// Consecutive UI batches drawn in one call: one scissor, up to kUiTextures textures.
+inline constexpr size_t kUiTextures = 8;
+struct UiRun {
+    size_t firstBatch = 0;  // the list's models before this batch go first
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    GLuint textures[kUiTextures] = {};
+    uint32_t firstIndex = 0, indexCount = 0;  // into the frame's UI index buffer
+};
+
 struct FrameView {
     Mat4 view, proj, viewProj, invViewProj;
     Vec3 cameraPos, cameraForward, cameraRight, cameraUp;
@@ -124,6 +141,9 @@ struct RenderState {
     std::vector<EffectVertex> effectVertices;
     std::vector<EffectDraw> effectDraws;
     std::vector<InstanceData> uiModelInstances;  // one per UI model, in the list's order
+    std::vector<UiDrawVertex> uiDrawVertices;
+    std::vector<uint32_t> uiDrawIndices;
+    std::vector<UiRun> uiRuns;
     int64_t frame = 0;
     bool warnedBrokenUi = false;  // a broken UI list is reported once, not every frame
     uint64_t lastPresent = 0;
@@ -148,6 +168,9 @@ InstanceData makeInstance(const Mat4& model);
 GpuMesh& gpuMesh(RenderState& s, const Mesh& mesh);
 // Colour, emission, unlit and texture of the mesh program (bound).
 void setMaterial(RenderState& s, const Material& m);
+
+// RenderUi.cpp: the interface pass, over the resolved picture.
+void drawUi(RenderState& s, Engine& engine, Vec2 screen, RenderStats& stats);
 
 // RenderUiModels.cpp: the UI list's 3D models. Prepare once per frame, then draw each in its
 // place between the UI batches; the mesh program and depth state are left changed until
