@@ -26,7 +26,12 @@ constexpr float kShadowCasterReach = 40.0f;
 constexpr float kShadowPolygonFactor = 1.5f;
 constexpr float kShadowPolygonUnits = 2.0f;
 constexpr GLuint kTextureUnit = 0, kShadowUnit = 1;
-constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrUv = 2, kAttrModel = 3, kAttrNormalMatrix = 7;
+constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrUv = 2, kAttrModel = 3, kAttrNormalMatrix = 7,
+                 kAttrSubMesh = 10;
+// The material table's size (as the mesh program declares it) and the most sub-meshes a mesh
+// may have to draw from it.
+constexpr size_t kTableSize = 64;
+constexpr size_t kMaxTabledSubMeshes = 8;
 
 Vec3 column(const Mat4& m, int c) {
     return {m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]};
@@ -91,12 +96,13 @@ size_t subMeshCount(const Mesh& m) {
     return std::max<size_t>(1, m.subMeshes.size());
 }
 
-// A batch of this sub-mesh index draws every index of its mesh (the shadow pass, which needs
-// no materials).
-constexpr uint32_t kWholeMesh = UINT32_MAX;
+// A batch of these sub-mesh indices draws every index of its mesh: in the shadow pass, which
+// needs no materials, or tabled, each instance's materials read from the frame's table.
+constexpr uint32_t kWholeMesh = UINT32_MAX, kTabled = UINT32_MAX - 1;
 
 SubMesh subMeshRange(const Mesh& m, size_t i) {
-    if (m.subMeshes.empty() || i == kWholeMesh) return {0, static_cast<uint32_t>(m.indices.size()), nullptr};
+    if (m.subMeshes.empty() || i == kWholeMesh || i == kTabled)
+        return {0, static_cast<uint32_t>(m.indices.size()), nullptr};
     return m.subMeshes[i];
 }
 
@@ -108,6 +114,59 @@ bool subMeshesTileIndices(const Mesh& m) {
         next += sm.indexCount;
     }
     return next == m.indices.size();
+}
+
+bool tableable(const Material* m) {
+    return !m->blended() && !m->texture;
+}
+
+// Where this renderer's materials start in the frame's table, adding them when they are not
+// there yet; -1 when one of them cannot be tabled or the table is full.
+int tableEntry(RenderState& s, const MeshRenderer& r, size_t count) {
+    std::vector<const Material*>& table = s.materialTable;
+    const Material* mats[kMaxTabledSubMeshes];
+    for (size_t i = 0; i < count; ++i) {
+        mats[i] = r.materialFor(i).get();
+        if (!tableable(mats[i])) return -1;
+    }
+    if (count == 1)
+        if (auto it = s.tableSingles.find(mats[0]); it != s.tableSingles.end())
+            return static_cast<int>(it->second);
+    if (count > 1)
+        for (size_t at = 0; at + count <= table.size(); ++at)
+            if (std::equal(mats, mats + count, table.begin() + static_cast<std::ptrdiff_t>(at)))
+                return static_cast<int>(at);
+    if (table.size() + count > kTableSize) return -1;
+    const size_t at = table.size();
+    table.insert(table.end(), mats, mats + count);
+    if (count == 1) s.tableSingles.emplace(mats[0], at);
+    return static_cast<int>(at);
+}
+
+bool meshTableable(RenderState& s, const Mesh& mesh) {
+    if (subMeshCount(mesh) > kMaxTabledSubMeshes || !subMeshesTileIndices(mesh)) return false;
+    return mesh.subMeshes.size() <= 1 || gpuMesh(s, mesh).tabled;
+}
+
+// One batch for every renderer of the mesh whose materials the table holds; else a batch per
+// sub-mesh and material.
+void addVisible(RenderState& s, const MeshRenderer& r, InstanceData& d, float dist, bool mirrored) {
+    const Mesh& mesh = *r.mesh;
+    const int entry = meshTableable(s, mesh) ? tableEntry(s, r, subMeshCount(mesh)) : -1;
+    if (entry >= 0) {
+        d.material = static_cast<float>(entry);
+        MeshBatch& b = s.opaque.get({&mesh, kTabled, nullptr, mirrored});
+        b.instances.push_back(d);
+        b.nearest = std::min(b.nearest, dist);
+        return;
+    }
+    for (size_t i = 0; i < subMeshCount(mesh); ++i) {
+        const Material* mat = r.materialFor(i).get();
+        MeshBatch& b =
+            (mat->blended() ? s.blended : s.opaque).get({&mesh, static_cast<uint32_t>(i), mat, mirrored});
+        b.instances.push_back(d);
+        b.nearest = std::min(b.nearest, dist);
+    }
 }
 
 void addRenderer(RenderState& s, MeshRenderer& r, RenderStats& stats) {
@@ -122,18 +181,10 @@ void addRenderer(RenderState& s, MeshRenderer& r, RenderStats& stats) {
         return;
     }
     InstanceData d = makeInstance(m);
-    float dist = distance(centre, s.fv.cameraPos);
     const bool mirrored = dot(cross(column(m, 0), column(m, 1)), column(m, 2)) < 0;
+    if (visible) addVisible(s, r, d, distance(centre, s.fv.cameraPos), mirrored);
     bool anyBlended = false;
-    for (size_t i = 0; i < subMeshCount(mesh); ++i) {
-        const Material* mat = r.materialFor(i).get();
-        anyBlended |= mat->blended();
-        if (!visible) continue;
-        MeshBatch& b =
-            (mat->blended() ? s.blended : s.opaque).get({&mesh, static_cast<uint32_t>(i), mat, mirrored});
-        b.instances.push_back(d);
-        b.nearest = std::min(b.nearest, dist);
-    }
+    for (size_t i = 0; i < subMeshCount(mesh); ++i) anyBlended |= r.materialFor(i)->blended();
     // Depth alone does not care which material a triangle has: one call for the whole mesh.
     if (casts && !anyBlended && subMeshesTileIndices(mesh))
         s.casters.get({&mesh, kWholeMesh, nullptr, false}).instances.push_back(d);
@@ -173,6 +224,31 @@ bool meshIsConsistent(const Mesh& mesh) {
 
 }  // namespace
 
+namespace {
+
+// Each vertex's sub-mesh, for tabled batches; a vertex two sub-meshes share rules them out.
+void uploadSubMeshes(GpuMesh& g, const Mesh& mesh) {
+    std::vector<float> owner(mesh.vertices.size(), -1.0f);
+    g.tabled = g.valid;
+    for (size_t i = 0; g.valid && i < mesh.subMeshes.size(); ++i) {
+        const SubMesh& sm = mesh.subMeshes[i];
+        for (uint32_t k = sm.firstIndex; k < sm.firstIndex + sm.indexCount; ++k) {
+            float& o = owner[mesh.indices[k]];
+            if (o >= 0 && o != static_cast<float>(i)) g.tabled = false;
+            o = static_cast<float>(i);
+        }
+    }
+    for (float& o : owner) o = std::max(o, 0.0f);
+    if (!g.subMeshVbo) glGenBuffers(1, &g.subMeshVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.subMeshVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(owner.size() * sizeof(float)), owner.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kAttrSubMesh);
+    glVertexAttribPointer(kAttrSubMesh, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+}
+
+}  // namespace
+
 GpuMesh& gpuMesh(RenderState& s, const Mesh& mesh) {
     GpuMesh& g = s.meshes[mesh.id()];
     g.lastUsed = s.frame;
@@ -203,6 +279,7 @@ GpuMesh& gpuMesh(RenderState& s, const Mesh& mesh) {
     glEnableVertexAttribArray(kAttrUv);
     glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    uploadSubMeshes(g, mesh);
     for (GLuint k = 0; k < 7; ++k) {
         glEnableVertexAttribArray(kAttrModel + k);
         glVertexAttribDivisor(kAttrModel + k, 1);
@@ -221,8 +298,10 @@ void bindInstances(RenderState& s, size_t firstInstance) {
     for (GLuint k = 0; k < 4; ++k)
         glVertexAttribPointer(kAttrModel + k, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + k * 16));
+    // The last column carries the instance's material entry as its w.
+    static_assert(offsetof(InstanceData, material) == offsetof(InstanceData, normal) + 9 * sizeof(float));
     for (GLuint k = 0; k < 3; ++k)
-        glVertexAttribPointer(kAttrNormalMatrix + k, 3, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(kAttrNormalMatrix + k, k == 2 ? 4 : 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offsetof(InstanceData, normal) + k * 12));
 }
 
@@ -291,6 +370,7 @@ void setFrameUniforms(RenderState& s) {
 
 void setMaterial(RenderState& s, const Material& m) {
     const gl::Program& p = s.mesh;
+    glUniform1i(p.uniform("uTabled"), 0);
     setColor(p.uniform("uColor"), m.color);
     setRgb(p.uniform("uEmission"), m.emission);
     glUniform1i(p.uniform("uUnlit"), m.unlit ? 1 : 0);
@@ -306,8 +386,7 @@ void setupMeshPipeline(RenderState& s) {
 void destroyMeshes(RenderState& s) {
     for (auto& [id, g] : s.meshes) {
         glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
+        for (GLuint* b : {&g.vbo, &g.ibo, &g.subMeshVbo}) glDeleteBuffers(1, b);
     }
     s.meshes.clear();
 }
@@ -315,9 +394,9 @@ void destroyMeshes(RenderState& s) {
 void evictMeshes(RenderState& s, int64_t keepFrames) {
     for (auto it = s.meshes.begin(); it != s.meshes.end();) {
         if (s.frame - it->second.lastUsed > keepFrames) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
+            GpuMesh& g = it->second;
+            glDeleteVertexArrays(1, &g.vao);
+            for (GLuint* b : {&g.vbo, &g.ibo, &g.subMeshVbo}) glDeleteBuffers(1, b);
             it = s.meshes.erase(it);
         } else {
             ++it;
@@ -373,6 +452,8 @@ void gatherScene(RenderState& s, RenderStats& stats) {
     s.opaque.clear();
     s.blended.clear();
     s.casters.clear();
+    s.materialTable.clear();
+    s.tableSingles.clear();
     for (MeshRenderer* r : RenderRegistry<MeshRenderer>::items())
         if (r->mesh && !r->mesh->indices.empty() && r->mesh->indices.size() % 3 == 0)
             addRenderer(s, *r, stats);
@@ -413,6 +494,24 @@ void drawSky(RenderState& s, RenderStats& stats) {
     ++stats.triangles;
 }
 
+namespace {
+
+void uploadTable(RenderState& s) {
+    const std::vector<const Material*>& table = s.materialTable;
+    if (table.empty()) return;
+    std::vector<float> colors, emissions;
+    for (const Material* m : table) {
+        colors.insert(colors.end(), {m->color.r, m->color.g, m->color.b, m->color.a});
+        emissions.insert(emissions.end(),
+                         {m->emission.r, m->emission.g, m->emission.b, m->unlit ? 1.0f : 0.0f});
+    }
+    const GLsizei n = static_cast<GLsizei>(table.size());
+    glUniform4fv(s.mesh.uniform("uTableColor"), n, colors.data());
+    glUniform4fv(s.mesh.uniform("uTableEmission"), n, emissions.data());
+}
+
+}  // namespace
+
 void drawMeshBatches(RenderState& s, BatchSet& set, bool blended, RenderStats& stats) {
     if (set.used == 0) return;
     setFrameUniforms(s);
@@ -433,8 +532,14 @@ void drawMeshBatches(RenderState& s, BatchSet& set, bool blended, RenderStats& s
     if (blended)
         std::sort(order.begin(), order.end(),
                   [](const MeshBatch* a, const MeshBatch* b) { return a->nearest > b->nearest; });
+    if (!blended) uploadTable(s);
     for (MeshBatch* b : order) {
-        setMaterial(s, *b->material);
+        if (b->subMesh == kTabled) {
+            glUniform1i(s.mesh.uniform("uTabled"), 1);
+            glUniform1i(s.mesh.uniform("uHasTexture"), 0);
+        } else {
+            setMaterial(s, *b->material);
+        }
         glFrontFace(b->mirrored ? GL_CCW : GL_CW);
         drawBatch(s, *b, stats);
     }

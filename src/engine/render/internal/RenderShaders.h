@@ -1,6 +1,7 @@
 // GLSL ES 3.00 sources of the renderer's programs. Attribute locations are fixed here and
-// in Renderer.cpp: 0 position, 1 normal, 2 uv, 3-6 instance model matrix, 7-9 instance
-// normal matrix; the effect and UI programs use 0 position, 1 uv, 2 colour.
+// in RenderScene.cpp: 0 position, 1 normal, 2 uv, 3-6 instance model matrix, 7-9 instance
+// normal matrix (9's w: the instance's first entry in the material table), 10 the vertex's
+// sub-mesh; the effect and UI programs use 0 position, 1 uv, 2 colour.
 #pragma once
 
 namespace snap::shaders {
@@ -16,18 +17,33 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec3 aNormal0;
 layout(location = 8) in vec3 aNormal1;
-layout(location = 9) in vec3 aNormal2;
+layout(location = 9) in vec4 aNormal2;
+layout(location = 10) in float aSubMesh;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
+// Tabled batches: each instance's materials, one entry per sub-mesh, from the frame's table.
+uniform bool uTabled;
+uniform vec4 uTableColor[64];
+uniform vec4 uTableEmission[64];  // w: unlit
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
+flat out vec4 vColor;
+flat out vec4 vEmission;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vNormal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vNormal = normalize(mat3(aNormal0, aNormal1, aNormal2.xyz) * aNormal);
+    if (uTabled) {
+        int entry = int(aNormal2.w + aSubMesh + 0.5);
+        vColor = uTableColor[entry];
+        vEmission = uTableEmission[entry];
+    } else {
+        vColor = vec4(0.0);
+        vEmission = vec4(0.0);
+    }
     vWorld = world.xyz;
     vUv = aUv;
     vShadow = uLightViewProj * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
@@ -42,6 +58,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+uniform bool uTabled;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform bool uUnlit;
@@ -79,11 +98,13 @@ float lightVisible() {
 }
 
 void main() {
-    vec4 base = uColor;
+    vec4 base = uTabled ? vColor : uColor;
+    vec3 emission = uTabled ? vEmission.rgb : uEmission;
+    bool unlit = uTabled ? vEmission.w > 0.5 : uUnlit;
     if (uHasTexture) base *= texture(uTexture, vUv);
     vec3 color;
-    if (uUnlit) {
-        color = base.rgb + uEmission;
+    if (unlit) {
+        color = base.rgb + emission;
     } else {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
@@ -91,7 +112,7 @@ void main() {
         float visible = direct > 0.0 ? lightVisible() : 1.0;
         direct *= mix(1.0 - uShadowStrength, 1.0, visible);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        color = base.rgb * (ambient + uLightColor * direct) + uEmission;
+        color = base.rgb * (ambient + uLightColor * direct) + emission;
     }
     if (uFog) {
         float f = clamp((distance(vWorld, uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);

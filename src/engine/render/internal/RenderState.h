@@ -18,10 +18,12 @@ class Light;
 class Mesh;
 struct Material;
 
-// Per mesh object: model matrix and the matrix that carries its normals.
+// Per mesh object: model matrix and the matrix that carries its normals. material: where a
+// tabled batch finds this object's materials (its first sub-mesh's entry in the frame's table).
 struct InstanceData {
     float model[16];
     float normal[9];
+    float material = 0;
 };
 
 // World-space vertex of lines, sprites and particles.
@@ -83,6 +85,8 @@ struct BatchSet {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint subMeshVbo = 0;  // each vertex's sub-mesh
+    bool tabled = false;    // no vertex in two sub-meshes, so a tabled batch can draw it whole
     uint64_t version = 0;
     bool valid = false;  // every index names a vertex and every sub-mesh lies in the indices
     int64_t lastUsed = 0;
@@ -137,6 +141,10 @@ struct RenderState {
     GLuint emptyVao = 0, effectVao = 0, uiVao = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     BatchSet opaque, blended, casters;
+    // The frame's material table: opaque untextured materials that tabled batches read per
+    // instance and sub-mesh, so renderers of one mesh with different materials draw in one call.
+    std::vector<const Material*> materialTable;
+    std::unordered_map<const Material*, size_t> tableSingles;  // one-material runs already in it
     std::vector<InstanceData> instanceScratch;
     std::vector<EffectVertex> effectVertices;
     std::vector<EffectDraw> effectDraws;
