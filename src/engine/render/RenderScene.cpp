@@ -96,10 +96,6 @@ size_t subMeshCount(const Mesh& m) {
     return std::max<size_t>(1, m.subMeshes.size());
 }
 
-// A batch of these sub-mesh indices draws every index of its mesh: in the shadow pass, which
-// needs no materials, or tabled, each instance's materials read from the frame's table.
-constexpr uint32_t kWholeMesh = UINT32_MAX, kTabled = UINT32_MAX - 1;
-
 SubMesh subMeshRange(const Mesh& m, size_t i) {
     if (m.subMeshes.empty() || i == kWholeMesh || i == kTabled)
         return {0, static_cast<uint32_t>(m.indices.size()), nullptr};
@@ -239,6 +235,7 @@ void uploadSubMeshes(GpuMesh& g, const Mesh& mesh) {
         }
     }
     for (float& o : owner) o = std::max(o, 0.0f);
+    g.subMeshOf = owner;
     if (!g.subMeshVbo) glGenBuffers(1, &g.subMeshVbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.subMeshVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(owner.size() * sizeof(float)), owner.data(),
@@ -306,6 +303,7 @@ void bindInstances(RenderState& s, size_t firstInstance) {
 }
 
 void drawBatch(RenderState& s, const MeshBatch& b, RenderStats& stats) {
+    if (b.instances.empty()) return;  // merged into the pass's stream
     GpuMesh& g = gpuMesh(s, *b.mesh);
     if (!g.valid) return;
     glBindVertexArray(g.vao);
@@ -384,6 +382,7 @@ void setupMeshPipeline(RenderState& s) {
 }
 
 void destroyMeshes(RenderState& s) {
+    destroyMerged(s);
     for (auto& [id, g] : s.meshes) {
         glDeleteVertexArrays(1, &g.vao);
         for (GLuint* b : {&g.vbo, &g.ibo, &g.subMeshVbo}) glDeleteBuffers(1, b);
@@ -457,6 +456,7 @@ void gatherScene(RenderState& s, RenderStats& stats) {
     for (MeshRenderer* r : RenderRegistry<MeshRenderer>::items())
         if (r->mesh && !r->mesh->indices.empty() && r->mesh->indices.size() % 3 == 0)
             addRenderer(s, *r, stats);
+    mergeSmallBatches(s);
     packInstances(s);
 }
 
@@ -473,7 +473,10 @@ void drawShadowPass(RenderState& s, RenderStats& stats) {
     glUseProgram(s.shadow.id);
     glUniformMatrix4fv(s.shadow.uniform("uLightViewProj"), 1, GL_FALSE, s.fv.lightViewProj.m);
     int before = stats.drawCalls;
-    for (size_t i = 0; i < s.casters.used; ++i) drawBatch(s, s.casters.batches[i], stats);
+    for (size_t i = 0; i < s.casters.used; ++i) {
+        if (i == s.mergedCasters.at) drawMerged(s.mergedCasters, stats);
+        drawBatch(s, s.casters.batches[i], stats);
+    }
     stats.shadowDrawCalls = stats.drawCalls - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -541,6 +544,8 @@ void drawMeshBatches(RenderState& s, BatchSet& set, bool blended, RenderStats& s
             setMaterial(s, *b->material);
         }
         glFrontFace(b->mirrored ? GL_CCW : GL_CW);
+        if (!blended && s.mergedOpaque.at < set.used && b == &set.batches[s.mergedOpaque.at])
+            drawMerged(s.mergedOpaque, stats);
         drawBatch(s, *b, stats);
     }
     glFrontFace(GL_CW);

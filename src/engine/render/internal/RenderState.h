@@ -2,6 +2,7 @@
 // pictures) and RenderScene.cpp (3D passes). Internal to the renderer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -83,10 +84,31 @@ struct BatchSet {
     size_t used = 0;
 };
 
+// A vertex of the merged stream: the mesh's vertex with its instance's matrices and its
+// sub-mesh, read by the mesh and shadow programs at the instanced attributes' locations.
+struct MergedVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+    InstanceData instance;
+    float subMesh = 0;
+};
+
+// Small meshes with few instances, copied into one stream per pass and drawn in one call in
+// place of the batch at `at` (the first one merged; the merged batches are left empty).
+struct MergedStream {
+    std::vector<MergedVertex> vertices;
+    std::vector<uint32_t> indices;
+    gl::StreamBuffer vbo, ibo{0, GL_ELEMENT_ARRAY_BUFFER, 0};
+    GLuint vao = 0;
+    size_t at = SIZE_MAX;
+};
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
-    GLuint subMeshVbo = 0;  // each vertex's sub-mesh
-    bool tabled = false;    // no vertex in two sub-meshes, so a tabled batch can draw it whole
+    GLuint subMeshVbo = 0;         // each vertex's sub-mesh
+    std::vector<float> subMeshOf;  // the same, for merged streams
+    bool tabled = false;           // no vertex in two sub-meshes, so a tabled batch can draw it whole
     uint64_t version = 0;
     bool valid = false;  // every index names a vertex and every sub-mesh lies in the indices
     int64_t lastUsed = 0;
@@ -145,6 +167,7 @@ struct RenderState {
     // instance and sub-mesh, so renderers of one mesh with different materials draw in one call.
     std::vector<const Material*> materialTable;
     std::unordered_map<const Material*, size_t> tableSingles;  // one-material runs already in it
+    MergedStream mergedOpaque, mergedCasters;
     std::vector<InstanceData> instanceScratch;
     std::vector<EffectVertex> effectVertices;
     std::vector<EffectDraw> effectDraws;
@@ -176,6 +199,15 @@ InstanceData makeInstance(const Mat4& model);
 GpuMesh& gpuMesh(RenderState& s, const Mesh& mesh);
 // Colour, emission, unlit and texture of the mesh program (bound).
 void setMaterial(RenderState& s, const Material& m);
+// Batches drawing every index of their mesh: kWholeMesh needs no material (shadows), kTabled
+// reads each instance's from the frame's material table.
+inline constexpr uint32_t kWholeMesh = UINT32_MAX, kTabled = UINT32_MAX - 1;
+
+// RenderMerged.cpp: small batches of the opaque and shadow passes into merged streams, after
+// gathering; drawing one (with the pass's program and state set) counts one call.
+void mergeSmallBatches(RenderState& s);
+void drawMerged(MergedStream& m, RenderStats& stats);
+void destroyMerged(RenderState& s);
 
 // RenderUi.cpp: the interface pass, over the resolved picture.
 void drawUi(RenderState& s, Engine& engine, Vec2 screen, RenderStats& stats);
