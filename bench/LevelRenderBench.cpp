@@ -1,9 +1,12 @@
 // What the shipped courses draw: each level in the real game scene with the renderer at
 // 1080x1920 (offscreen; Mesa's software renderer on machines without a GPU). Every stop of the
-// level is played hot, as the level benchmark does (the player placed at the stop, its enemies
-// woken, two ropes fired, the fight run; the start screen tapped away first), and the stop that issues the
-// most draw calls is reported: draw calls (shadow and interface passes apart), triangles, the renderer's CPU
-// time to gather and submit a frame, and the whole frame's CPU time, p50 and p99.
+// level is played hot, as the level benchmark does (the start screen tapped away, the player
+// placed at the stop, its enemies woken, two ropes fired, the fight run), and the stop that
+// issues the most draw calls is reported: draw calls (shadow and interface passes apart),
+// triangles, and p50 and p99 of the CPU time of drawing a frame (gathering, batching and
+// issuing the GL calls; a software GL adds its vertex work on this thread) and of the whole
+// frame (game, physics and drawing). The picture is drawn after each engine frame, so the two
+// are measured apart, on this thread's CPU clock, which other processes' time does not inflate.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "bench/CpuClock.h"
@@ -72,6 +76,7 @@ struct DrawnGame {
         rs.width = kWidth;
         rs.height = kHeight;
         rs.presentToWindow = false;
+        rs.drawEveryFrame = false;
         renderer = &engine->addService<Renderer>(*window, rs);
         if (!renderer->ready()) {
             error = renderer->error();
@@ -96,9 +101,12 @@ struct DrawnGame {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    void frame() {
-        engine->frame(1.0f / 60.0f);
+    // CPU milliseconds of the game's frame and of drawing it.
+    std::pair<double, double> frame() {
+        double logic = bench::cpuMsOf([&] { engine->frame(1.0f / 60.0f); });
+        double draw = bench::cpuMsOf([&] { renderer->drawNow(*engine); });
         glFinish();  // keep the GPU queue from growing into the next frame's numbers
+        return {logic, draw};
     }
     void reload(int level) {
         record->_Level = level;
@@ -111,7 +119,7 @@ struct DrawnGame {
 struct StopDraws {
     int stop = 0;
     int drawCalls = 0, shadowDrawCalls = 0, uiDrawCalls = 0, triangles = 0, objects = 0;
-    double submitP50 = 0, submitP99 = 0, frameP50 = 0, frameP99 = 0;
+    double drawP50 = 0, drawP99 = 0, frameP50 = 0, frameP99 = 0;
 };
 
 double percentile(std::vector<double> v, double q) {
@@ -150,12 +158,12 @@ StopDraws playStop(DrawnGame& game, int level, int stop, float stopZ) {
     }
     StopDraws out;
     out.stop = stop;
-    std::vector<double> submit, frame;
+    std::vector<double> draw, frame;
     for (int i = 0; i < kMeasuredFrames; ++i) {
-        frame.push_back(bench::cpuMsOf([&] { engine.frame(1.0f / 60.0f); }));
-        glFinish();
+        auto [logicMs, drawMs] = game.frame();
+        frame.push_back(logicMs + drawMs);
+        draw.push_back(drawMs);
         const RenderStats& s = game.renderer->stats();
-        submit.push_back(s.cpuMs);
         if (s.drawCalls > out.drawCalls) {
             out.drawCalls = s.drawCalls;
             out.shadowDrawCalls = s.shadowDrawCalls;
@@ -164,8 +172,8 @@ StopDraws playStop(DrawnGame& game, int level, int stop, float stopZ) {
             out.objects = s.instances;
         }
     }
-    out.submitP50 = percentile(submit, 0.5);
-    out.submitP99 = percentile(submit, 0.99);
+    out.drawP50 = percentile(draw, 0.5);
+    out.drawP99 = percentile(draw, 0.99);
     out.frameP50 = percentile(frame, 0.5);
     out.frameP99 = percentile(frame, 0.99);
     return out;
@@ -207,8 +215,8 @@ void BM_LevelBusiestStopDraws(benchmark::State& state) {
     state.counters["ui_calls"] = busiest.uiDrawCalls;
     state.counters["triangles"] = busiest.triangles;
     state.counters["objects"] = busiest.objects;
-    state.counters["submit_p50_ms"] = busiest.submitP50;
-    state.counters["submit_p99_ms"] = busiest.submitP99;
+    state.counters["draw_cpu_p50_ms"] = busiest.drawP50;
+    state.counters["draw_cpu_p99_ms"] = busiest.drawP99;
     state.counters["frame_cpu_p50_ms"] = busiest.frameP50;
     state.counters["frame_cpu_p99_ms"] = busiest.frameP99;
 }
