@@ -5,7 +5,8 @@
 // issues the most draw calls is reported: draw calls (shadow and interface passes apart),
 // triangles, and p50 and p99 of the CPU time of drawing a frame (gathering, batching and
 // issuing the GL calls; a software GL adds its vertex work on this thread) and of the whole
-// frame (game, physics and drawing). The picture is drawn after each engine frame, so the two
+// frame (game, physics and drawing), and the renderer's own share before any GL call (culling
+// and batching, gather_p50_ms). The picture is drawn after each engine frame, so the two
 // are measured apart, on this thread's CPU clock, which other processes' time does not inflate.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -119,7 +120,7 @@ struct DrawnGame {
 struct StopDraws {
     int stop = 0;
     int drawCalls = 0, shadowDrawCalls = 0, uiDrawCalls = 0, triangles = 0, objects = 0;
-    double drawP50 = 0, drawP99 = 0, frameP50 = 0, frameP99 = 0;
+    double drawP50 = 0, drawP99 = 0, frameP50 = 0, frameP99 = 0, gatherP50 = 0;
 };
 
 double percentile(std::vector<double> v, double q) {
@@ -158,12 +159,13 @@ StopDraws playStop(DrawnGame& game, int level, int stop, float stopZ) {
     }
     StopDraws out;
     out.stop = stop;
-    std::vector<double> draw, frame;
+    std::vector<double> draw, frame, gather;
     for (int i = 0; i < kMeasuredFrames; ++i) {
         auto [logicMs, drawMs] = game.frame();
         frame.push_back(logicMs + drawMs);
         draw.push_back(drawMs);
         const RenderStats& s = game.renderer->stats();
+        gather.push_back(s.gatherMs);
         if (s.drawCalls > out.drawCalls) {
             out.drawCalls = s.drawCalls;
             out.shadowDrawCalls = s.shadowDrawCalls;
@@ -173,6 +175,7 @@ StopDraws playStop(DrawnGame& game, int level, int stop, float stopZ) {
         }
     }
     out.drawP50 = percentile(draw, 0.5);
+    out.gatherP50 = percentile(gather, 0.5);
     out.drawP99 = percentile(draw, 0.99);
     out.frameP50 = percentile(frame, 0.5);
     out.frameP99 = percentile(frame, 0.99);
@@ -217,6 +220,7 @@ void BM_LevelBusiestStopDraws(benchmark::State& state) {
     state.counters["objects"] = busiest.objects;
     state.counters["draw_cpu_p50_ms"] = busiest.drawP50;
     state.counters["draw_cpu_p99_ms"] = busiest.drawP99;
+    state.counters["gather_p50_ms"] = busiest.gatherP50;
     state.counters["frame_cpu_p50_ms"] = busiest.frameP50;
     state.counters["frame_cpu_p99_ms"] = busiest.frameP99;
 }

@@ -28,10 +28,11 @@ constexpr float kShadowPolygonUnits = 2.0f;
 constexpr GLuint kTextureUnit = 0, kShadowUnit = 1;
 constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrUv = 2, kAttrModel = 3, kAttrNormalMatrix = 7,
                  kAttrSubMesh = 10;
-// The material table's size (as the mesh program declares it) and the most sub-meshes a mesh
-// may have to draw from it.
-constexpr size_t kTableSize = 64;
-constexpr size_t kMaxTabledSubMeshes = 8;
+// The material table's size (as the mesh program's MaterialTable block declares it, a colour
+// array then an emission array) and the most sub-meshes a mesh may have to draw from it.
+constexpr size_t kTableSize = 256;
+constexpr size_t kMaxTabledSubMeshes = 32;
+constexpr GLuint kTableBinding = 0;
 
 Vec3 column(const Mat4& m, int c) {
     return {m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]};
@@ -376,13 +377,35 @@ void setMaterial(RenderState& s, const Material& m) {
     if (m.texture) glBindTexture(GL_TEXTURE_2D, s.textures.get(*m.texture, s.frame));
 }
 
+namespace {
+
+// The block is bound even while the table is empty: the program declares it.
+void uploadTable(RenderState& s) {
+    std::vector<float>& block = s.tableScratch;
+    block.assign(kTableSize * 8, 0.0f);
+    for (size_t i = 0; i < s.materialTable.size(); ++i) {
+        const Material& m = *s.materialTable[i];
+        const float colour[4] = {m.color.r, m.color.g, m.color.b, m.color.a};
+        const float emission[4] = {m.emission.r, m.emission.g, m.emission.b, m.unlit ? 1.0f : 0.0f};
+        std::copy(colour, colour + 4, block.begin() + static_cast<std::ptrdiff_t>(i * 4));
+        std::copy(emission, emission + 4, block.begin() + static_cast<std::ptrdiff_t>((kTableSize + i) * 4));
+    }
+    s.tableBuffer.upload(block.data(), block.size() * sizeof(float));
+    glBindBufferBase(GL_UNIFORM_BUFFER, kTableBinding, s.tableBuffer.id);
+}
+
+}  // namespace
+
 void setupMeshPipeline(RenderState& s) {
     glGenVertexArrays(1, &s.emptyVao);
     glGenVertexArrays(1, &s.effectVao);
+    glUniformBlockBinding(s.mesh.id, glGetUniformBlockIndex(s.mesh.id, "MaterialTable"), kTableBinding);
+    uploadTable(s);
 }
 
 void destroyMeshes(RenderState& s) {
     destroyMerged(s);
+    gl::destroy(s.tableBuffer);
     for (auto& [id, g] : s.meshes) {
         glDeleteVertexArrays(1, &g.vao);
         for (GLuint* b : {&g.vbo, &g.ibo, &g.subMeshVbo}) glDeleteBuffers(1, b);
@@ -496,24 +519,6 @@ void drawSky(RenderState& s, RenderStats& stats) {
     ++stats.drawCalls;
     ++stats.triangles;
 }
-
-namespace {
-
-void uploadTable(RenderState& s) {
-    const std::vector<const Material*>& table = s.materialTable;
-    if (table.empty()) return;
-    std::vector<float> colors, emissions;
-    for (const Material* m : table) {
-        colors.insert(colors.end(), {m->color.r, m->color.g, m->color.b, m->color.a});
-        emissions.insert(emissions.end(),
-                         {m->emission.r, m->emission.g, m->emission.b, m->unlit ? 1.0f : 0.0f});
-    }
-    const GLsizei n = static_cast<GLsizei>(table.size());
-    glUniform4fv(s.mesh.uniform("uTableColor"), n, colors.data());
-    glUniform4fv(s.mesh.uniform("uTableEmission"), n, emissions.data());
-}
-
-}  // namespace
 
 void drawMeshBatches(RenderState& s, BatchSet& set, bool blended, RenderStats& stats) {
     if (set.used == 0) return;

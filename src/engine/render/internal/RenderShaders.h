@@ -24,8 +24,10 @@ uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
 // Tabled batches: each instance's materials, one entry per sub-mesh, from the frame's table.
 uniform bool uTabled;
-uniform vec4 uTableColor[64];
-uniform vec4 uTableEmission[64];  // w: unlit
+layout(std140) uniform MaterialTable {
+    vec4 uTableColor[256];
+    vec4 uTableEmission[256];  // w: unlit
+};
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;

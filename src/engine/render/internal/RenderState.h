@@ -167,6 +167,8 @@ struct RenderState {
     // instance and sub-mesh, so renderers of one mesh with different materials draw in one call.
     std::vector<const Material*> materialTable;
     std::unordered_map<const Material*, size_t> tableSingles;  // one-material runs already in it
+    gl::StreamBuffer tableBuffer{0, GL_UNIFORM_BUFFER, 0};     // the mesh program's MaterialTable
+    std::vector<float> tableScratch;
     MergedStream mergedOpaque, mergedCasters;
     std::vector<InstanceData> instanceScratch;
     std::vector<EffectVertex> effectVertices;
