@@ -399,7 +399,8 @@ void uploadTable(RenderState& s) {
 void setupMeshPipeline(RenderState& s) {
     glGenVertexArrays(1, &s.emptyVao);
     glGenVertexArrays(1, &s.effectVao);
-    glUniformBlockBinding(s.mesh.id, glGetUniformBlockIndex(s.mesh.id, "MaterialTable"), kTableBinding);
+    const GLuint block = glGetUniformBlockIndex(s.mesh.id, "MaterialTable");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(s.mesh.id, block, kTableBinding);
     uploadTable(s);
 }
 
