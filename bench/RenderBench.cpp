@@ -1,7 +1,8 @@
 // The renderer on a busy course: 20 figures of 11 parts, 40 props, 200 dollars and 30 rope
 // lines, drawn offscreen at 1080x1920 (Mesa's software renderer on machines without a GPU).
 // Reports draw calls, triangles, CPU time spent submitting a frame, and frames per second
-// with the GPU work included.
+// with the GPU work included. What the shipped levels draw at their busiest stops is
+// LevelRenderBench.cpp's.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 

@@ -322,7 +322,7 @@ std::shared_ptr<void> loadMeshAsset(const Json& j, LoadContext& ctx) {
 }
 
 const bool kRegistered = [] {
-    Content::registerAssetLoader(typeid(Mesh), loadMeshAsset);
+    Content::registerAssetLoader(typeid(Mesh), loadMeshAsset, /*shareInline=*/true);
     return true;
 }();
 

@@ -1,6 +1,7 @@
 // The 3D passes of the renderer: gathering and culling mesh objects into instanced batches,
 // the shadow map, the sky, meshes, and the effect geometry of lines, sprites and particles.
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
@@ -25,7 +26,13 @@ constexpr float kShadowCasterReach = 40.0f;
 constexpr float kShadowPolygonFactor = 1.5f;
 constexpr float kShadowPolygonUnits = 2.0f;
 constexpr GLuint kTextureUnit = 0, kShadowUnit = 1;
-constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrUv = 2, kAttrModel = 3, kAttrNormalMatrix = 7;
+constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrUv = 2, kAttrModel = 3, kAttrNormalMatrix = 7,
+                 kAttrSubMesh = 10;
+// The material table's size (as the mesh program's MaterialTable block declares it, a colour
+// array then an emission array) and the most sub-meshes a mesh may have to draw from it.
+constexpr size_t kTableSize = 256;
+constexpr size_t kMaxTabledSubMeshes = 32;
+constexpr GLuint kTableBinding = 0;
 
 Vec3 column(const Mat4& m, int c) {
     return {m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]};
@@ -77,10 +84,13 @@ bool sphereVisible(const Vec4* planes, Vec3 c, float r) {
     return true;
 }
 
+// The shadow map's box: lightRadius across, from kShadowCasterReach behind the mapped area
+// (toward the light) to lightRadius past its centre.
 bool inShadowBox(const FrameView& fv, Vec3 c, float r) {
     Vec3 local = fv.lightRotation.inverse() * (c - fv.lightCentre);
     float reach = fv.lightRadius + r;
-    return std::fabs(local.x) <= reach && std::fabs(local.y) <= reach;
+    return std::fabs(local.x) <= reach && std::fabs(local.y) <= reach &&
+           local.z >= -(fv.lightRadius + kShadowCasterReach) - r && local.z <= reach;
 }
 
 size_t subMeshCount(const Mesh& m) {
@@ -88,8 +98,72 @@ size_t subMeshCount(const Mesh& m) {
 }
 
 SubMesh subMeshRange(const Mesh& m, size_t i) {
-    if (m.subMeshes.empty()) return {0, static_cast<uint32_t>(m.indices.size()), nullptr};
+    if (m.subMeshes.empty() || i == kWholeMesh || i == kTabled)
+        return {0, static_cast<uint32_t>(m.indices.size()), nullptr};
     return m.subMeshes[i];
+}
+
+// Sub-meshes laid end to end over the whole index list, as composite meshes are built.
+bool subMeshesTileIndices(const Mesh& m) {
+    uint32_t next = 0;
+    for (const SubMesh& sm : m.subMeshes) {
+        if (sm.firstIndex != next) return false;
+        next += sm.indexCount;
+    }
+    return next == m.indices.size();
+}
+
+bool tableable(const Material* m) {
+    return !m->blended() && !m->texture;
+}
+
+// Where this renderer's materials start in the frame's table, adding them when they are not
+// there yet; -1 when one of them cannot be tabled or the table is full.
+int tableEntry(RenderState& s, const MeshRenderer& r, size_t count) {
+    std::vector<const Material*>& table = s.materialTable;
+    const Material* mats[kMaxTabledSubMeshes];
+    for (size_t i = 0; i < count; ++i) {
+        mats[i] = r.materialFor(i).get();
+        if (!tableable(mats[i])) return -1;
+    }
+    if (count == 1)
+        if (auto it = s.tableSingles.find(mats[0]); it != s.tableSingles.end())
+            return static_cast<int>(it->second);
+    if (count > 1)
+        for (size_t at = 0; at + count <= table.size(); ++at)
+            if (std::equal(mats, mats + count, table.begin() + static_cast<std::ptrdiff_t>(at)))
+                return static_cast<int>(at);
+    if (table.size() + count > kTableSize) return -1;
+    const size_t at = table.size();
+    table.insert(table.end(), mats, mats + count);
+    if (count == 1) s.tableSingles.emplace(mats[0], at);
+    return static_cast<int>(at);
+}
+
+bool meshTableable(RenderState& s, const Mesh& mesh) {
+    if (subMeshCount(mesh) > kMaxTabledSubMeshes || !subMeshesTileIndices(mesh)) return false;
+    return mesh.subMeshes.size() <= 1 || gpuMesh(s, mesh).tabled;
+}
+
+// One batch for every renderer of the mesh whose materials the table holds; else a batch per
+// sub-mesh and material.
+void addVisible(RenderState& s, const MeshRenderer& r, InstanceData& d, float dist, bool mirrored) {
+    const Mesh& mesh = *r.mesh;
+    const int entry = meshTableable(s, mesh) ? tableEntry(s, r, subMeshCount(mesh)) : -1;
+    if (entry >= 0) {
+        d.material = static_cast<float>(entry);
+        MeshBatch& b = s.opaque.get({&mesh, kTabled, nullptr, mirrored});
+        b.instances.push_back(d);
+        b.nearest = std::min(b.nearest, dist);
+        return;
+    }
+    for (size_t i = 0; i < subMeshCount(mesh); ++i) {
+        const Material* mat = r.materialFor(i).get();
+        MeshBatch& b =
+            (mat->blended() ? s.blended : s.opaque).get({&mesh, static_cast<uint32_t>(i), mat, mirrored});
+        b.instances.push_back(d);
+        b.nearest = std::min(b.nearest, dist);
+    }
 }
 
 void addRenderer(RenderState& s, MeshRenderer& r, RenderStats& stats) {
@@ -104,19 +178,17 @@ void addRenderer(RenderState& s, MeshRenderer& r, RenderStats& stats) {
         return;
     }
     InstanceData d = makeInstance(m);
-    float dist = distance(centre, s.fv.cameraPos);
     const bool mirrored = dot(cross(column(m, 0), column(m, 1)), column(m, 2)) < 0;
-    for (size_t i = 0; i < subMeshCount(mesh); ++i) {
-        const Material* mat = r.materialFor(i).get();
-        if (visible) {
-            MeshBatch& b =
-                (mat->blended() ? s.blended : s.opaque).get({&mesh, static_cast<uint32_t>(i), mat, mirrored});
-            b.instances.push_back(d);
-            b.nearest = std::min(b.nearest, dist);
-        }
-        if (casts && !mat->blended())
-            s.casters.get({&mesh, static_cast<uint32_t>(i), nullptr, false}).instances.push_back(d);
-    }
+    if (visible) addVisible(s, r, d, distance(centre, s.fv.cameraPos), mirrored);
+    bool anyBlended = false;
+    for (size_t i = 0; i < subMeshCount(mesh); ++i) anyBlended |= r.materialFor(i)->blended();
+    // Depth alone does not care which material a triangle has: one call for the whole mesh.
+    if (casts && !anyBlended && subMeshesTileIndices(mesh))
+        s.casters.get({&mesh, kWholeMesh, nullptr, false}).instances.push_back(d);
+    else if (casts)
+        for (size_t i = 0; i < subMeshCount(mesh); ++i)
+            if (!r.materialFor(i)->blended())
+                s.casters.get({&mesh, static_cast<uint32_t>(i), nullptr, false}).instances.push_back(d);
     if (visible)
         ++stats.instances;
     else
@@ -145,6 +217,32 @@ bool meshIsConsistent(const Mesh& mesh) {
             sm.indexCount % 3 != 0)
             return false;
     return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Each vertex's sub-mesh, for tabled batches; a vertex two sub-meshes share rules them out.
+void uploadSubMeshes(GpuMesh& g, const Mesh& mesh) {
+    std::vector<float> owner(mesh.vertices.size(), -1.0f);
+    g.tabled = g.valid;
+    for (size_t i = 0; g.valid && i < mesh.subMeshes.size(); ++i) {
+        const SubMesh& sm = mesh.subMeshes[i];
+        for (uint32_t k = sm.firstIndex; k < sm.firstIndex + sm.indexCount; ++k) {
+            float& o = owner[mesh.indices[k]];
+            if (o >= 0 && o != static_cast<float>(i)) g.tabled = false;
+            o = static_cast<float>(i);
+        }
+    }
+    for (float& o : owner) o = std::max(o, 0.0f);
+    g.subMeshOf = owner;
+    if (!g.subMeshVbo) glGenBuffers(1, &g.subMeshVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.subMeshVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(owner.size() * sizeof(float)), owner.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kAttrSubMesh);
+    glVertexAttribPointer(kAttrSubMesh, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
 }
 
 }  // namespace
@@ -179,6 +277,7 @@ GpuMesh& gpuMesh(RenderState& s, const Mesh& mesh) {
     glEnableVertexAttribArray(kAttrUv);
     glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    uploadSubMeshes(g, mesh);
     for (GLuint k = 0; k < 7; ++k) {
         glEnableVertexAttribArray(kAttrModel + k);
         glVertexAttribDivisor(kAttrModel + k, 1);
@@ -197,12 +296,15 @@ void bindInstances(RenderState& s, size_t firstInstance) {
     for (GLuint k = 0; k < 4; ++k)
         glVertexAttribPointer(kAttrModel + k, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + k * 16));
+    // The last column carries the instance's material entry as its w.
+    static_assert(offsetof(InstanceData, material) == offsetof(InstanceData, normal) + 9 * sizeof(float));
     for (GLuint k = 0; k < 3; ++k)
-        glVertexAttribPointer(kAttrNormalMatrix + k, 3, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(kAttrNormalMatrix + k, k == 2 ? 4 : 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offsetof(InstanceData, normal) + k * 12));
 }
 
 void drawBatch(RenderState& s, const MeshBatch& b, RenderStats& stats) {
+    if (b.instances.empty()) return;  // merged into the pass's stream
     GpuMesh& g = gpuMesh(s, *b.mesh);
     if (!g.valid) return;
     glBindVertexArray(g.vao);
@@ -267,6 +369,7 @@ void setFrameUniforms(RenderState& s) {
 
 void setMaterial(RenderState& s, const Material& m) {
     const gl::Program& p = s.mesh;
+    glUniform1i(p.uniform("uTabled"), 0);
     setColor(p.uniform("uColor"), m.color);
     setRgb(p.uniform("uEmission"), m.emission);
     glUniform1i(p.uniform("uUnlit"), m.unlit ? 1 : 0);
@@ -274,16 +377,39 @@ void setMaterial(RenderState& s, const Material& m) {
     if (m.texture) glBindTexture(GL_TEXTURE_2D, s.textures.get(*m.texture, s.frame));
 }
 
+namespace {
+
+// The block is bound even while the table is empty: the program declares it.
+void uploadTable(RenderState& s) {
+    std::vector<float>& block = s.tableScratch;
+    block.assign(kTableSize * 8, 0.0f);
+    for (size_t i = 0; i < s.materialTable.size(); ++i) {
+        const Material& m = *s.materialTable[i];
+        const float colour[4] = {m.color.r, m.color.g, m.color.b, m.color.a};
+        const float emission[4] = {m.emission.r, m.emission.g, m.emission.b, m.unlit ? 1.0f : 0.0f};
+        std::copy(colour, colour + 4, block.begin() + static_cast<std::ptrdiff_t>(i * 4));
+        std::copy(emission, emission + 4, block.begin() + static_cast<std::ptrdiff_t>((kTableSize + i) * 4));
+    }
+    s.tableBuffer.upload(block.data(), block.size() * sizeof(float));
+    glBindBufferBase(GL_UNIFORM_BUFFER, kTableBinding, s.tableBuffer.id);
+}
+
+}  // namespace
+
 void setupMeshPipeline(RenderState& s) {
     glGenVertexArrays(1, &s.emptyVao);
     glGenVertexArrays(1, &s.effectVao);
+    const GLuint block = glGetUniformBlockIndex(s.mesh.id, "MaterialTable");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(s.mesh.id, block, kTableBinding);
+    uploadTable(s);
 }
 
 void destroyMeshes(RenderState& s) {
+    destroyMerged(s);
+    gl::destroy(s.tableBuffer);
     for (auto& [id, g] : s.meshes) {
         glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
+        for (GLuint* b : {&g.vbo, &g.ibo, &g.subMeshVbo}) glDeleteBuffers(1, b);
     }
     s.meshes.clear();
 }
@@ -291,9 +417,9 @@ void destroyMeshes(RenderState& s) {
 void evictMeshes(RenderState& s, int64_t keepFrames) {
     for (auto it = s.meshes.begin(); it != s.meshes.end();) {
         if (s.frame - it->second.lastUsed > keepFrames) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
+            GpuMesh& g = it->second;
+            glDeleteVertexArrays(1, &g.vao);
+            for (GLuint* b : {&g.vbo, &g.ibo, &g.subMeshVbo}) glDeleteBuffers(1, b);
             it = s.meshes.erase(it);
         } else {
             ++it;
@@ -349,9 +475,12 @@ void gatherScene(RenderState& s, RenderStats& stats) {
     s.opaque.clear();
     s.blended.clear();
     s.casters.clear();
+    s.materialTable.clear();
+    s.tableSingles.clear();
     for (MeshRenderer* r : RenderRegistry<MeshRenderer>::items())
         if (r->mesh && !r->mesh->indices.empty() && r->mesh->indices.size() % 3 == 0)
             addRenderer(s, *r, stats);
+    mergeSmallBatches(s);
     packInstances(s);
 }
 
@@ -368,7 +497,10 @@ void drawShadowPass(RenderState& s, RenderStats& stats) {
     glUseProgram(s.shadow.id);
     glUniformMatrix4fv(s.shadow.uniform("uLightViewProj"), 1, GL_FALSE, s.fv.lightViewProj.m);
     int before = stats.drawCalls;
-    for (size_t i = 0; i < s.casters.used; ++i) drawBatch(s, s.casters.batches[i], stats);
+    for (size_t i = 0; i < s.casters.used; ++i) {
+        if (i == s.mergedCasters.at) drawMerged(s.mergedCasters, stats);
+        drawBatch(s, s.casters.batches[i], stats);
+    }
     stats.shadowDrawCalls = stats.drawCalls - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -409,9 +541,17 @@ void drawMeshBatches(RenderState& s, BatchSet& set, bool blended, RenderStats& s
     if (blended)
         std::sort(order.begin(), order.end(),
                   [](const MeshBatch* a, const MeshBatch* b) { return a->nearest > b->nearest; });
+    if (!blended) uploadTable(s);
     for (MeshBatch* b : order) {
-        setMaterial(s, *b->material);
+        if (b->subMesh == kTabled) {
+            glUniform1i(s.mesh.uniform("uTabled"), 1);
+            glUniform1i(s.mesh.uniform("uHasTexture"), 0);
+        } else {
+            setMaterial(s, *b->material);
+        }
         glFrontFace(b->mirrored ? GL_CCW : GL_CW);
+        if (!blended && s.mergedOpaque.at < set.used && b == &set.batches[s.mergedOpaque.at])
+            drawMerged(s.mergedOpaque, stats);
         drawBatch(s, *b, stats);
     }
     glFrontFace(GL_CW);

@@ -8,7 +8,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/UiLayer.h"
 #include "engine/render/internal/RenderShaders.h"
 #include "engine/render/internal/RenderState.h"
 #include "engine/scene/Engine.h"
@@ -53,116 +52,6 @@ bool buildPrograms(RenderState& s) {
         if (!e.program->id) return false;
     }
     return true;
-}
-
-// Every index must name a vertex and every batch must lie inside the index list; a list
-// that breaks this is skipped whole rather than letting the GPU read past the buffers.
-bool validUiList(const UiDrawList& list) {
-    const uint32_t vertexCount = static_cast<uint32_t>(list.vertices.size());
-    for (uint32_t i : list.indices)
-        if (i >= vertexCount) return false;
-    for (const UiBatch& b : list.batches)
-        if (static_cast<size_t>(b.firstIndex) + b.indexCount > list.indices.size()) return false;
-    return true;
-}
-
-int uiMode(const UiBatch& b) {
-    if (!b.image || b.mode == UiBatch::Mode::Color) return 0;
-    return b.mode == UiBatch::Mode::Texture ? 1 : 2;
-}
-
-void bindUiBuffers(RenderState& s, const UiDrawList& list) {
-    glBindVertexArray(s.uiVao);
-    s.uiVertices.upload(list.vertices.data(), list.vertices.size() * sizeof(UiVertex));
-    s.uiIndices.upload(list.indices.data(), list.indices.size() * sizeof(uint32_t));
-    const GLsizei stride = sizeof(UiVertex);
-    glBindBuffer(GL_ARRAY_BUFFER, s.uiVertices.id);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIndices.id);
-}
-
-void drawUiBatch(RenderState& s, const UiBatch& b, int screenHeight, RenderStats& stats) {
-    const gl::Program& p = s.ui;
-    if (b.clipW > 0 && b.clipH > 0) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(b.clipX, screenHeight - b.clipY - b.clipH, b.clipW, b.clipH);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    int mode = uiMode(b);
-    glUniform1i(p.uniform("uMode"), mode);
-    if (mode != 0) {
-        glBindTexture(GL_TEXTURE_2D, s.textures.get(*b.image, s.frame));
-        glUniform1i(p.uniform("uSingleChannel"), b.image->channels == 1 ? 1 : 0);
-        glUniform1f(p.uniform("uOutline"), b.outline);
-        glUniform4f(p.uniform("uOutlineColor"), b.outlineColor.r, b.outlineColor.g, b.outlineColor.b,
-                    b.outlineColor.a);
-    }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
-    ++stats.drawCalls;
-    stats.triangles += static_cast<int>(b.indexCount / 3);
-}
-
-void useUiProgram(RenderState& s, Vec2 screen) {
-    glBindVertexArray(s.uiVao);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(s.ui.id);
-    glUniform2f(s.ui.uniform("uScreen"), screen.x, screen.y);
-    glUniform1i(s.ui.uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-}
-
-// Batches and models in the list's order: each model goes before the batch it names.
-void drawUi(RenderState& s, Engine& engine, Vec2 screen, RenderStats& stats) {
-    UiLayer* layer = engine.service<UiLayer>();
-    if (!layer) return;
-    const UiDrawList& list = layer->buildDrawList(engine, screen);
-    const bool hasBatches = !list.batches.empty() && !list.indices.empty();
-    if (!hasBatches && list.models.empty()) return;
-    if (!validUiList(list)) {
-        if (s.warnedBrokenUi) return;
-        s.warnedBrokenUi = true;
-        log::error(
-            "renderer: the UI draw list has an index or batch outside its buffers; the UI is not drawn while "
-            "it stays broken");
-        return;
-    }
-    if (hasBatches) bindUiBuffers(s, list);
-    prepareUiModels(s, list, screen);
-    size_t nextModel = 0;
-    bool uiProgram = false;
-    auto modelsBefore = [&](size_t batch) {
-        for (; nextModel < list.models.size() && list.models[nextModel].beforeBatch <= batch; ++nextModel) {
-            drawUiModel(s, list, nextModel, screen, stats);
-            uiProgram = false;
-        }
-    };
-    for (size_t i = 0; i < list.batches.size(); ++i) {
-        modelsBefore(i);
-        const UiBatch& b = list.batches[i];
-        if (b.indexCount == 0) continue;
-        if (!uiProgram) {
-            if (nextModel > 0) endUiModels();
-            useUiProgram(s, screen);
-            uiProgram = true;
-        }
-        drawUiBatch(s, b, static_cast<int>(screen.y), stats);
-    }
-    modelsBefore(SIZE_MAX);
-    if (!list.models.empty()) endUiModels();
-    glDisable(GL_SCISSOR_TEST);
 }
 
 void resolve(const gl::Target& t) {
@@ -291,7 +180,9 @@ void Renderer::drawNow(Engine& engine) {
     glBindFramebuffer(GL_FRAMEBUFFER, s.target.resolveFbo);
     glViewport(0, 0, w, h);
     const uint64_t uiStart = nowTicks();
+    const int worldDrawCalls = stats.drawCalls;
     drawUi(s, engine, screen, stats);
+    stats.uiDrawCalls = stats.drawCalls - worldDrawCalls;
     stats.cpuMs += msSince(uiStart);
     if (settings_.presentToWindow && !window_.headless()) {
         IntSize d = window_.drawableSize();

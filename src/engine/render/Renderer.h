@@ -42,6 +42,7 @@ struct RenderStats {
     float gatherMs = 0;   // our own share: culling and batching the scene, before any GL call
     int drawCalls = 0;    // every pass included
     int shadowDrawCalls = 0;
+    int uiDrawCalls = 0;  // the interface pass, its models included
     int triangles = 0;
     int instances = 0;  // mesh objects drawn
     int culled = 0;     // mesh objects outside the view

@@ -16,8 +16,13 @@ namespace {
 
 Content* gCurrent = nullptr;
 
-std::map<std::type_index, Content::AssetLoader>& assetLoaders() {
-    static std::map<std::type_index, Content::AssetLoader> loaders;
+struct RegisteredLoader {
+    Content::AssetLoader load;
+    bool shareInline = false;
+};
+
+std::map<std::type_index, RegisteredLoader>& assetLoaders() {
+    static std::map<std::type_index, RegisteredLoader> loaders;
     return loaders;
 }
 
@@ -387,8 +392,8 @@ std::shared_ptr<const Template> Content::compileTemplate(const Json& json,
     return compiler.compile(json);
 }
 
-void Content::registerAssetLoader(const std::type_info& type, AssetLoader loader) {
-    assetLoaders()[std::type_index(type)] = std::move(loader);
+void Content::registerAssetLoader(const std::type_info& type, AssetLoader loader, bool shareInline) {
+    assetLoaders()[std::type_index(type)] = {std::move(loader), shareInline};
 }
 
 std::shared_ptr<void> Content::loadAsset(const std::type_info& type, const std::string& relativePath) {
@@ -405,7 +410,14 @@ std::shared_ptr<void> Content::loadAsset(const std::type_info& type, const Json&
 
     std::shared_ptr<void> asset;
     if (auto loader = assetLoaders().find(std::type_index(type)); loader != assetLoaders().end()) {
-        asset = loader->second(j, ctx);
+        // Renderers that share a mesh and material draw in one batch, so identical inline
+        // shapes across a level become one mesh.
+        const bool share = !byPath && loader->second.shareInline && j.is_object();
+        std::pair<std::type_index, std::string> inlineKey{std::type_index(type), share ? j.dump() : ""};
+        if (share)
+            if (auto it = inlineAssets_.find(inlineKey); it != inlineAssets_.end()) return it->second;
+        asset = loader->second.load(j, ctx);
+        if (share && asset) inlineAssets_[std::move(inlineKey)] = asset;
     } else {
         const TypeInfo* info = TypeRegistry::instance().find(type);
         if (!info || !info->makeAsset) ctx.fail("expected an asset of a type the game knows how to load");
@@ -444,6 +456,7 @@ void Content::clearCache() {
     brokenTemplates_.clear();
     assets_.clear();
     assetPaths_.clear();
+    inlineAssets_.clear();
 }
 
 GameObject* instantiate(const Template& tpl, Scene& scene, std::optional<Vec3> position,

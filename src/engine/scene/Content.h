@@ -102,7 +102,9 @@ class Content {
 
     // Asset types that are not reflected data (meshes, materials, sounds) supply a loader.
     using AssetLoader = std::function<std::shared_ptr<void>(const Json& json, LoadContext& ctx)>;
-    static void registerAssetLoader(const std::type_info& type, AssetLoader loader);
+    // shareInline: inline objects with the same JSON load once and are shared, as files are
+    // (for assets nothing edits after loading, such as meshes).
+    static void registerAssetLoader(const std::type_info& type, AssetLoader loader, bool shareInline = false);
 
     // The path an asset came from ("" for inline ones).
     std::string pathOf(const void* asset) const;
@@ -117,6 +119,7 @@ class Content {
     std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets_;
     std::unordered_map<const void*, std::string> assetPaths_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> inlineAssets_;  // by JSON
     std::vector<std::string> loadingStack_;  // catches templates that include themselves
     std::unordered_map<std::string, std::string> brokenTemplates_;  // path -> what was reported
 };

@@ -85,6 +85,41 @@ TEST_F(RenderData, CompositeMeshesMergePartsByMaterialAndPlaceThem) {
     for (const MeshVertex& v : limb->vertices) EXPECT_NEAR(v.normal.length(), 1.0f, 1e-4f);
 }
 
+// Identical inline shapes across a level become one mesh, so their renderers batch; the JSON's
+// key order does not matter, any other difference does, and inline materials stay apart.
+TEST_F(RenderData, InlineMeshesWithTheSameDescriptionAreOneMesh) {
+    auto renderer = [](const char* mesh) {
+        return Json::parse(std::string(R"({"name": "R", "components": [{"type": "MeshRenderer", "mesh": )") +
+                           mesh + "}]}");
+    };
+    const char* box = R"({"type": "Mesh", "shape": "box", "size": [1, 2, 3]})";
+    const char* sameBoxOtherOrder = R"({"size": [1, 2, 3], "shape": "box", "type": "Mesh"})";
+    const char* otherBox = R"({"type": "Mesh", "shape": "box", "size": [1, 2, 4]})";
+    const char* tinted =
+        R"({"type": "Mesh", "parts": [{"shape": "box", "material": {"type": "Material", "color": "#ff0000"}}]})";
+    Json scene = {{"objects",
+                   {renderer(box), renderer(sameBoxOtherOrder), renderer(otherBox), renderer(tinted),
+                    renderer(tinted)}}};
+    auto tpl = content().compileTemplate(scene, "levels/Test.json");
+    instantiate(*tpl, engine.scene());
+    std::vector<MeshRenderer*> r;
+    for (GameObject* o : engine.scene().roots()) r.push_back(o->getComponent<MeshRenderer>());
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[0]->mesh, r[1]->mesh);
+    EXPECT_NE(r[0]->mesh, r[2]->mesh);
+    EXPECT_EQ(r[3]->mesh, r[4]->mesh);
+
+    // An inline material on its own is not shared: a renderer may recolour it.
+    LoadContext c = ctx();
+    const Json red = Json::parse(R"({"type": "Material", "color": "#ff0000"})");
+    EXPECT_NE(content().loadAsset(typeid(Material), red, c), content().loadAsset(typeid(Material), red, c));
+
+    content().clearCache();
+    LoadContext after = ctx();
+    EXPECT_NE(content().loadAsset(typeid(Mesh), Json::parse(box), after), r[0]->mesh)
+        << "a cleared cache builds the shape again";
+}
+
 TEST_F(RenderData, BrokenDescriptionsNameTheFileTheFieldAndTheExpectation) {
     struct Case {
         const char* json;

@@ -209,6 +209,61 @@ TEST_F(RenderPicture, IdenticalObjectsDrawInstanced) {
     EXPECT_GT(st.triangles, 200 * 12 / 2);
 }
 
+// Shapes of many sizes and colours: the small ones merge into one call per pass, renderers of
+// one mesh with different materials share a batch, and every part still shows its own colour
+// (unlit, so the picture gives it back exactly).
+TEST_F(RenderPicture, ManySmallShapesDrawInAFewCallsInTheirOwnColours) {
+    camera->fog = false;
+    auto unlit = [](uint32_t hex) {
+        auto m = std::make_shared<Material>();
+        m->color = Color::hex(hex);
+        m->unlit = true;
+        return m;
+    };
+    struct Placed {
+        MeshRenderer* renderer;
+        Vec3 at;
+        Rgb expected;
+    };
+    std::vector<Placed> shown;
+    const uint32_t hexes[] = {0xff0000, 0x00ff00, 0x0000ff, 0xffff00, 0xff00ff, 0x00ffff, 0x804000, 0x400080};
+    for (int i = 0; i < 8; ++i) {
+        Vec3 at{-1.75f + i * 0.5f, 0.2f, 1.0f};
+        auto* r = addMesh("Box", Mesh::box({0.3f, 0.3f + i * 0.01f, 0.3f}), Color::white(), at);
+        r->setSharedMaterial(unlit(hexes[i]));
+        shown.push_back({r,
+                         at,
+                         {static_cast<int>(hexes[i] >> 16), static_cast<int>(hexes[i] >> 8 & 0xff),
+                          static_cast<int>(hexes[i] & 0xff)}});
+    }
+    // One two-part mesh, drawn three times: its own part colours twice, overridden once.
+    auto twoTone = std::make_shared<Mesh>();
+    twoTone->addPart(*Mesh::box({0.4f, 0.2f, 0.4f}), {0, 0, 0}, {}, Vec3::one(), unlit(0x102030));
+    twoTone->addPart(*Mesh::box({0.4f, 0.2f, 0.4f}), {0, 0.2f, 0}, {}, Vec3::one(), unlit(0xa0b0c0));
+    twoTone->finish();
+    for (int i = 0; i < 3; ++i) {
+        GameObject* o = scene().createObject("TwoTone");
+        o->transform().setPosition({-1.0f + i * 1.0f, 0.1f, 2.2f});
+        auto* r = o->addComponent<MeshRenderer>();
+        r->mesh = twoTone;
+        if (i == 2) r->materials = {unlit(0xf08020), unlit(0x20f080)};
+        const bool own = i < 2;
+        shown.push_back(
+            {r, {-1.0f + i * 1.0f, 0.1f, 2.2f - 0.2f}, own ? Rgb{0x10, 0x20, 0x30} : Rgb{0xf0, 0x80, 0x20}});
+        shown.push_back(
+            {r, {-1.0f + i * 1.0f, 0.3f, 2.2f - 0.2f}, own ? Rgb{0xa0, 0xb0, 0xc0} : Rgb{0x20, 0xf0, 0x80}});
+    }
+    frames();
+    for (const Placed& p : shown) {
+        Rgb got = pixelAt(camera->worldToScreenPoint(p.at));
+        EXPECT_LE(got.distanceTo(p.expected), 3)
+            << p.renderer->gameObject().name() << " at z " << p.at.z << ": " << got;
+    }
+    const RenderStats& st = renderer_->stats();
+    EXPECT_LE(st.drawCalls - st.shadowDrawCalls, 3) << "sky, course and one merged call";
+    EXPECT_LE(st.shadowDrawCalls, 2);
+}
+
 TEST_F(RenderPicture, LineShowsAndHides) {
     GameObject* o = scene().createObject("Rope");
     auto* line = o->addComponent<LineRenderer>();

@@ -17,8 +17,10 @@ class QuadUi : public UiLayer {
         UiBatch batch;
     };
     std::vector<Quad> quads;
+    bool frozen = false;  // hands over list_ as it stands
 
     const UiDrawList& buildDrawList(Engine&, Vec2) override {
+        if (frozen) return list_;
         list_.clear();
         for (const Quad& q : quads) {
             uint32_t base = static_cast<uint32_t>(list_.vertices.size());
@@ -119,6 +121,67 @@ TEST_F(RenderUi, DistanceFieldEdgesOutlinesAndScissor) {
     EXPECT_LE(pixel(40, 320).distanceTo({0, 255, 0}), 3) << "inside the clip";
     EXPECT_GT(pixel(100, 320).distanceTo({0, 255, 0}), 100) << "clipped away";
     EXPECT_GT(pixel(40, 290).distanceTo({0, 255, 0}), 100) << "above the clip (y counts down)";
+}
+
+// Batches with different images, modes and outlines share a call until the scissor changes,
+// a model comes between them or they need more textures than the units hold; each keeps its
+// own look, and a vertex two batches use is drawn with each one's.
+TEST_F(RenderUi, ConsecutiveBatchesShareCallsAndKeepTheirLooks) {
+    std::vector<std::shared_ptr<Image>> images;
+    const Rgb colours[] = {{255, 0, 0},   {0, 0, 255},  {0, 200, 0},  {255, 255, 0}, {0, 255, 255},
+                           {255, 0, 255}, {128, 64, 0}, {64, 0, 128}, {255, 128, 0}, {0, 128, 255}};
+    for (const Rgb& c : colours) images.push_back(solid(c.r, c.g, c.b));
+    auto field = discField(64);
+    auto quadAt = [](int i) { return Vec2{5.0f + (i % 5) * 52.0f, 5.0f + (i / 5) * 52.0f}; };
+    for (size_t i = 0; i < images.size(); ++i) {
+        UiBatch tex;
+        tex.image = images[i].get();
+        tex.mode = UiBatch::Mode::Texture;
+        ui->quads.push_back(
+            {quadAt(static_cast<int>(i)), quadAt(static_cast<int>(i)) + Vec2{48, 48}, Color::white(), tex});
+        if (i == 4) {  // a plain colour and a distance field in between
+            ui->quads.push_back({{5, 300}, {60, 350}, Color::hex(0x808080), UiBatch{}});
+            UiBatch df;
+            df.image = field.get();
+            df.mode = UiBatch::Mode::DistanceField;
+            df.outline = 0.1f;
+            ui->quads.push_back({{100, 250}, {228, 378}, Color::hex(0xffd200), df});
+        }
+    }
+    frames();
+    for (size_t i = 0; i < images.size(); ++i) {
+        Vec2 c = quadAt(static_cast<int>(i)) + Vec2{24, 24};
+        EXPECT_LE(pixel(static_cast<int>(c.x), static_cast<int>(c.y)).distanceTo(colours[i]), 3)
+            << "image " << i << ": " << pixel(static_cast<int>(c.x), static_cast<int>(c.y));
+    }
+    EXPECT_LE(pixel(30, 325).distanceTo({128, 128, 128}), 3) << pixel(30, 325);
+    EXPECT_LE(pixel(164, 314).distanceTo({0xff, 0xd2, 0x00}), 6) << pixel(164, 314);
+    EXPECT_LT(pixel(164 + 35, 314).luminance(), 30) << "the field's outline: " << pixel(164 + 35, 314);
+    // Eleven images over eight texture units: two calls.
+    EXPECT_EQ(renderer_->stats().uiDrawCalls, 2);
+
+    // The first two quads' batches made into one sharing a vertex with a third, plain one.
+    ui->quads.resize(2);
+    frames();
+    UiDrawList& list = ui->list_;
+    ASSERT_EQ(list.batches.size(), 2u);
+    list.indices.insert(list.indices.end(), {0, 2, 3});  // the red quad's corner, again
+    list.batches.push_back({nullptr, UiBatch::Mode::Color, 0, Color::black(), 0, 0, 0, 0,
+                            static_cast<uint32_t>(list.indices.size() - 3), 3});
+    ui->frozen = true;
+    frames();
+    EXPECT_LE(pixel(45, 10).distanceTo({255, 0, 0}), 3) << "the red image: " << pixel(45, 10);
+    EXPECT_LE(pixel(10, 45).distanceTo({255, 255, 255}), 3)
+        << "the plain triangle over the red quad's lower half: " << pixel(10, 45);
+    EXPECT_EQ(renderer_->stats().uiDrawCalls, 1);
+
+    ui->frozen = false;
+    UiBatch clipped;
+    clipped.clipW = clipped.clipH = 100;
+    ui->quads = {{{10, 10}, {40, 40}, Color::white(), UiBatch{}},
+                 {{50, 10}, {80, 40}, Color::white(), clipped}};
+    frames();
+    EXPECT_EQ(renderer_->stats().uiDrawCalls, 2) << "the scissor changes between them";
 }
 
 TEST_F(RenderUi, BrokenListsAreSkippedNotDrawnPastTheirBuffers) {

@@ -1,6 +1,7 @@
 // GLSL ES 3.00 sources of the renderer's programs. Attribute locations are fixed here and
-// in Renderer.cpp: 0 position, 1 normal, 2 uv, 3-6 instance model matrix, 7-9 instance
-// normal matrix; the effect and UI programs use 0 position, 1 uv, 2 colour.
+// in RenderScene.cpp: 0 position, 1 normal, 2 uv, 3-6 instance model matrix, 7-9 instance
+// normal matrix (9's w: the instance's first entry in the material table), 10 the vertex's
+// sub-mesh; the effect and UI programs use 0 position, 1 uv, 2 colour.
 #pragma once
 
 namespace snap::shaders {
@@ -16,18 +17,35 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec3 aNormal0;
 layout(location = 8) in vec3 aNormal1;
-layout(location = 9) in vec3 aNormal2;
+layout(location = 9) in vec4 aNormal2;
+layout(location = 10) in float aSubMesh;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
+// Tabled batches: each instance's materials, one entry per sub-mesh, from the frame's table.
+uniform bool uTabled;
+layout(std140) uniform MaterialTable {
+    vec4 uTableColor[256];
+    vec4 uTableEmission[256];  // w: unlit
+};
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
+flat out vec4 vColor;
+flat out vec4 vEmission;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vNormal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vNormal = normalize(mat3(aNormal0, aNormal1, aNormal2.xyz) * aNormal);
+    if (uTabled) {
+        int entry = int(aNormal2.w + aSubMesh + 0.5);
+        vColor = uTableColor[entry];
+        vEmission = uTableEmission[entry];
+    } else {
+        vColor = vec4(0.0);
+        vEmission = vec4(0.0);
+    }
     vWorld = world.xyz;
     vUv = aUv;
     vShadow = uLightViewProj * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
@@ -42,6 +60,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+uniform bool uTabled;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform bool uUnlit;
@@ -79,11 +100,13 @@ float lightVisible() {
 }
 
 void main() {
-    vec4 base = uColor;
+    vec4 base = uTabled ? vColor : uColor;
+    vec3 emission = uTabled ? vEmission.rgb : uEmission;
+    bool unlit = uTabled ? vEmission.w > 0.5 : uUnlit;
     if (uHasTexture) base *= texture(uTexture, vUv);
     vec3 color;
-    if (uUnlit) {
-        color = base.rgb + uEmission;
+    if (unlit) {
+        color = base.rgb + emission;
     } else {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
@@ -91,7 +114,7 @@ void main() {
         float visible = direct > 0.0 ? lightVisible() : 1.0;
         direct *= mix(1.0 - uShadowStrength, 1.0, visible);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        color = base.rgb * (ambient + uLightColor * direct) + uEmission;
+        color = base.rgb * (ambient + uLightColor * direct) + emission;
     }
     if (uFog) {
         float f = clamp((distance(vWorld, uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
@@ -191,17 +214,29 @@ void main() {
 }
 )";
 
-// The UI: screen-pixel triangles, origin top-left.
+// The UI: screen-pixel triangles, origin top-left. Each vertex carries its batch's look (mode,
+// which of the bound textures, outline), so runs of batches with different images draw in one
+// call.
 inline constexpr const char* kUiVs = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aStyle;  // mode, texture unit (0 to 7), unused, outline
+layout(location = 4) in vec4 aOutlineColor;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vMode;
+flat out int vUnit;
+flat out float vOutline;
+flat out vec4 vOutlineColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vMode = int(aStyle.x + 0.5);
+    vUnit = int(aStyle.y + 0.5);
+    vOutline = aStyle.w;
+    vOutlineColor = aOutlineColor;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -210,23 +245,40 @@ inline constexpr const char* kUiFs = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;          // 0 colour, 1 texture, 2 distance field
-uniform bool uSingleChannel;
-uniform sampler2D uTexture;
-uniform float uOutline;
-uniform vec4 uOutlineColor;
+flat in int vMode;  // 0 colour, 1 texture, 2 distance field, 3 single-channel texture (alpha)
+flat in int vUnit;
+flat in float vOutline;
+flat in vec4 vOutlineColor;
+uniform sampler2D uTexture0;
+uniform sampler2D uTexture1;
+uniform sampler2D uTexture2;
+uniform sampler2D uTexture3;
+uniform sampler2D uTexture4;
+uniform sampler2D uTexture5;
+uniform sampler2D uTexture6;
+uniform sampler2D uTexture7;
 out vec4 fragColor;
+vec4 image(vec2 uv) {
+    if (vUnit == 0) return texture(uTexture0, uv);
+    if (vUnit == 1) return texture(uTexture1, uv);
+    if (vUnit == 2) return texture(uTexture2, uv);
+    if (vUnit == 3) return texture(uTexture3, uv);
+    if (vUnit == 4) return texture(uTexture4, uv);
+    if (vUnit == 5) return texture(uTexture5, uv);
+    if (vUnit == 6) return texture(uTexture6, uv);
+    return texture(uTexture7, uv);
+}
 void main() {
-    if (uMode == 1) {
-        vec4 t = texture(uTexture, vUv);
-        fragColor = vColor * (uSingleChannel ? vec4(1.0, 1.0, 1.0, t.r) : t);
-    } else if (uMode == 2) {
-        float d = texture(uTexture, vUv).r;
+    if (vMode == 1 || vMode == 3) {
+        vec4 t = image(vUv);
+        fragColor = vColor * (vMode == 3 ? vec4(1.0, 1.0, 1.0, t.r) : t);
+    } else if (vMode == 2) {
+        float d = image(vUv).r;
         float w = max(fwidth(d) * 0.5, 0.001);
         float fill = smoothstep(0.5 - w, 0.5 + w, d);
-        if (uOutline > 0.0) {
-            float edge = smoothstep(0.5 - uOutline - w, 0.5 - uOutline + w, d);
-            fragColor = vec4(mix(uOutlineColor.rgb, vColor.rgb, fill), mix(uOutlineColor.a * edge, vColor.a, fill));
+        if (vOutline > 0.0) {
+            float edge = smoothstep(0.5 - vOutline - w, 0.5 - vOutline + w, d);
+            fragColor = vec4(mix(vOutlineColor.rgb, vColor.rgb, fill), mix(vOutlineColor.a * edge, vColor.a, fill));
         } else {
             fragColor = vec4(vColor.rgb, vColor.a * fill);
         }

@@ -2,6 +2,7 @@
 // pictures) and RenderScene.cpp (3D passes). Internal to the renderer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,14 +14,17 @@
 namespace snap {
 
 class Camera;
+class Engine;
 class Light;
 class Mesh;
 struct Material;
 
-// Per mesh object: model matrix and the matrix that carries its normals.
+// Per mesh object: model matrix and the matrix that carries its normals. material: where a
+// tabled batch finds this object's materials (its first sub-mesh's entry in the frame's table).
 struct InstanceData {
     float model[16];
     float normal[9];
+    float material = 0;
 };
 
 // World-space vertex of lines, sprites and particles.
@@ -80,8 +84,31 @@ struct BatchSet {
     size_t used = 0;
 };
 
+// A vertex of the merged stream: the mesh's vertex with its instance's matrices and its
+// sub-mesh, read by the mesh and shadow programs at the instanced attributes' locations.
+struct MergedVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+    InstanceData instance;
+    float subMesh = 0;
+};
+
+// Small meshes with few instances, copied into one stream per pass and drawn in one call in
+// place of the batch at `at` (the first one merged; the merged batches are left empty).
+struct MergedStream {
+    std::vector<MergedVertex> vertices;
+    std::vector<uint32_t> indices;
+    gl::StreamBuffer vbo, ibo{0, GL_ELEMENT_ARRAY_BUFFER, 0};
+    GLuint vao = 0;
+    size_t at = SIZE_MAX;
+};
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint subMeshVbo = 0;         // each vertex's sub-mesh
+    std::vector<float> subMeshOf;  // the same, for merged streams
+    bool tabled = false;           // no vertex in two sub-meshes, so a tabled batch can draw it whole
     uint64_t version = 0;
     bool valid = false;  // every index names a vertex and every sub-mesh lies in the indices
     int64_t lastUsed = 0;
@@ -92,6 +119,22 @@ struct EffectDraw {
     const Image* image = nullptr;
     bool round = false;
     uint32_t first = 0, count = 0;  // vertices
+};
+
+// A UI vertex with its batch's look, as the UI program reads it.
+struct UiDrawVertex {
+    UiVertex vertex;
+    float style[4];  // mode, texture unit, unused, outline
+    Color outlineColor;
+};
+
+// Consecutive UI batches drawn in one call: one scissor, up to kUiTextures textures.
+inline constexpr size_t kUiTextures = 8;
+struct UiRun {
+    size_t firstBatch = 0;  // the list's models before this batch go first
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    GLuint textures[kUiTextures] = {};
+    uint32_t firstIndex = 0, indexCount = 0;  // into the frame's UI index buffer
 };
 
 struct FrameView {
@@ -120,10 +163,20 @@ struct RenderState {
     GLuint emptyVao = 0, effectVao = 0, uiVao = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     BatchSet opaque, blended, casters;
+    // The frame's material table: opaque untextured materials that tabled batches read per
+    // instance and sub-mesh, so renderers of one mesh with different materials draw in one call.
+    std::vector<const Material*> materialTable;
+    std::unordered_map<const Material*, size_t> tableSingles;  // one-material runs already in it
+    gl::StreamBuffer tableBuffer{0, GL_UNIFORM_BUFFER, 0};     // the mesh program's MaterialTable
+    std::vector<float> tableScratch;
+    MergedStream mergedOpaque, mergedCasters;
     std::vector<InstanceData> instanceScratch;
     std::vector<EffectVertex> effectVertices;
     std::vector<EffectDraw> effectDraws;
     std::vector<InstanceData> uiModelInstances;  // one per UI model, in the list's order
+    std::vector<UiDrawVertex> uiDrawVertices;
+    std::vector<uint32_t> uiDrawIndices;
+    std::vector<UiRun> uiRuns;
     int64_t frame = 0;
     bool warnedBrokenUi = false;  // a broken UI list is reported once, not every frame
     uint64_t lastPresent = 0;
@@ -148,6 +201,18 @@ InstanceData makeInstance(const Mat4& model);
 GpuMesh& gpuMesh(RenderState& s, const Mesh& mesh);
 // Colour, emission, unlit and texture of the mesh program (bound).
 void setMaterial(RenderState& s, const Material& m);
+// Batches drawing every index of their mesh: kWholeMesh needs no material (shadows), kTabled
+// reads each instance's from the frame's material table.
+inline constexpr uint32_t kWholeMesh = UINT32_MAX, kTabled = UINT32_MAX - 1;
+
+// RenderMerged.cpp: small batches of the opaque and shadow passes into merged streams, after
+// gathering; drawing one (with the pass's program and state set) counts one call.
+void mergeSmallBatches(RenderState& s);
+void drawMerged(MergedStream& m, RenderStats& stats);
+void destroyMerged(RenderState& s);
+
+// RenderUi.cpp: the interface pass, over the resolved picture.
+void drawUi(RenderState& s, Engine& engine, Vec2 screen, RenderStats& stats);
 
 // RenderUiModels.cpp: the UI list's 3D models. Prepare once per frame, then draw each in its
 // place between the UI batches; the mesh program and depth state are left changed until
