@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchGame.h"
 #include "bench/CpuClock.h"
 #include "core/GameManager.h"
 #include "core/Level_Arry.h"
@@ -63,27 +64,8 @@ struct Game {
     Game() {
         dir = std::filesystem::temp_directory_path() / ("snapline-levelbench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
-        EngineConfig c;
-        c.contentDir = SNAPLINE_CONTENT_DIR;
-        c.headless = true;
-        c.seed = 5;
-        engine = std::make_unique<Engine>(c);
-        engine->addService<PhysicsWorld>(PhysicsSettings::load(engine->content()));
-        engine->adoptService(PrefStore::open(dir / "prefs.db"));
-        engine->addService<Input>();
-        engine->exposeService<UiLayer>(engine->addService<UiSystem>());
-        BrennoxSDK::LaunchOptions o;
-        o.dataDir = dir;
-        o.headless = true;
-        BrennoxSDK::launch(*engine, std::move(o));
-        record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
-        record->_TutorialLevel = 3;
-        levels =
-            static_cast<int>(engine->content().loadAsset<Level_Arry>("data/Level_Arry.json")->_Levels.size());
-        GameObject* keeper = engine->persistentScene().createObject("SaveLoad");
-        auto* save = keeper->addComponent<SaveLoadSystem>();
-        save->_Player_SO = record;
-        save->ScenBool = true;
+        engine = bench::benchEngine(dir);
+        record = bench::startBenchGame(*engine, dir, levels);
     }
     ~Game() {
         engine.reset();

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchGame.h"
 #include "bench/CpuClock.h"
 #include "core/GameManager.h"
 #include "core/Level_Arry.h"
@@ -64,15 +65,7 @@ struct DrawnGame {
         ws.width = ws.height = 64;
         window = Window::create(ws, error);
         if (!window) return;
-        EngineConfig c;
-        c.contentDir = SNAPLINE_CONTENT_DIR;
-        c.headless = true;
-        c.seed = 5;
-        engine = std::make_unique<Engine>(c);
-        engine->addService<PhysicsWorld>(PhysicsSettings::load(engine->content()));
-        engine->adoptService(PrefStore::open(dir / "prefs.db"));
-        engine->addService<Input>();
-        engine->exposeService<UiLayer>(engine->addService<UiSystem>());
+        engine = bench::benchEngine(dir);
         RendererSettings rs;
         rs.width = kWidth;
         rs.height = kHeight;
@@ -83,18 +76,7 @@ struct DrawnGame {
             error = renderer->error();
             return;
         }
-        BrennoxSDK::LaunchOptions o;
-        o.dataDir = dir;
-        o.headless = true;
-        BrennoxSDK::launch(*engine, std::move(o));
-        record = engine->content().loadAsset<PlayerSo>(kPlayerRecordPath);
-        record->_TutorialLevel = 3;
-        levels =
-            static_cast<int>(engine->content().loadAsset<Level_Arry>("data/Level_Arry.json")->_Levels.size());
-        GameObject* keeper = engine->persistentScene().createObject("SaveLoad");
-        auto* save = keeper->addComponent<SaveLoadSystem>();
-        save->_Player_SO = record;
-        save->ScenBool = true;
+        record = bench::startBenchGame(*engine, dir, levels);
     }
     ~DrawnGame() {
         engine.reset();  // GL objects go while the context is still there
