@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/Level_progress.h"
 #include "core/PlayerSo.h"
+#include "core/Shop_SO.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Content.h"
@@ -184,6 +185,18 @@ void Autoplay::endLevel(Engine& engine, bool won) {
     current_.coins = p._Money - moneyAtStart_;
     results_.push_back(current_);
     if (print) print(formatResult(current_));
+    if (done() && print) {
+        RunSummary summary = summarise(results_);
+        auto owned = [](const std::vector<std::shared_ptr<Shop_SO>>& items) {
+            return static_cast<int>(std::count_if(items.begin(), items.end(),
+                                                  [](const auto& item) { return item && item->_BuyActiv; }));
+        };
+        summary.guns = owned(p._Shop_SO);
+        summary.balls = owned(p._BallWebSO);
+        summary.ropes = owned(p._RopeWebSO);
+        summary.keys = p._KeyHave;
+        print(formatSummary(summary));
+    }
     inLevel_ = false;
     manager_.reset();
 }

@@ -58,6 +58,7 @@ bool Autoplay::handleDaily(Engine& engine) {
             int paid = p._Money - dailyMoney_;
             current_.daily =
                 "daily: day " + std::to_string(dailyStreak_ + 1) + " for " + std::to_string(paid) + " coins";
+            current_.dailyPaid = paid;
             moneyAtStart_ += paid;  // the level's coins count what it brought
             log::info("autoplay: " + current_.daily);
         }
@@ -99,6 +100,8 @@ bool Autoplay::handleMissions(Engine& engine) {
                                 std::to_string(paid) + " coins";
             if (board->_CellCount >= static_cast<int>(board->_Cells.size()) && !board->_Cells.empty())
                 current_.missions += " and the super prize";
+            current_.missionsCollected = missionsCollected_;
+            current_.missionsPaid = paid;
             moneyAtStart_ += paid;
             log::info("autoplay: " + current_.missions);
         }

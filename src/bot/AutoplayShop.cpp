@@ -56,6 +56,7 @@ bool Autoplay::handleShop(Engine& engine) {
                                             : p._ActiveRope;
         current_.shop = std::string("shop: ") + kindName(kind) + " " + std::to_string(skin) + " for " +
                         std::to_string(shopPrice_) + " coins";
+        current_.spent += shopPrice_;
         moneyAtStart_ -= shopPrice_;  // the level's coins count what it brought, not what was spent
         log::info("autoplay: " + current_.shop);
         shopPrice_ = 0;

@@ -1,5 +1,7 @@
 #include "bot/LevelResult.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 namespace snap {
@@ -32,6 +34,34 @@ std::string formatResult(const LevelResult& r) {
     if (!r.chestRoom.empty()) out += ", " + r.chestRoom;
     if (r.chests > 0) out += ", chests " + std::to_string(r.chestsBurst) + "/" + std::to_string(r.chests);
     return r.reason.empty() ? out : out + " (" + r.reason + ")";
+}
+
+RunSummary summarise(const std::vector<LevelResult>& results) {
+    RunSummary s;
+    for (const LevelResult& r : results) {
+        (r.won ? s.won : s.lost) += 1;
+        s.earned += r.coins + std::max(r.dailyPaid, 0) + r.missionsPaid;
+        s.spent += r.spent;
+        s.missions += r.missionsCollected;
+        s.dailyRewards += r.dailyPaid >= 0;
+        s.chestRooms += !r.chestRoom.empty();
+        s.wheels += !r.wheel.empty() && r.wheel != "wheel declined";
+    }
+    return s;
+}
+
+std::string formatSummary(const RunSummary& s) {
+    auto count = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return "autoplay summary: " + count(s.won + s.lost, "level", "levels") + ", " + std::to_string(s.won) +
+           " won, " + std::to_string(s.lost) + " lost; coins earned " + std::to_string(s.earned) +
+           ", spent " + std::to_string(s.spent) + "; skins " + count(s.guns, "gun", "guns") + ", " +
+           count(s.balls, "ball", "balls") + ", " + count(s.ropes, "rope", "ropes") + "; " +
+           count(s.keys, "key", "keys") + "; " + count(s.missions, "goal", "goals") + " collected, " +
+           count(s.dailyRewards, "daily reward", "daily rewards") + ", " +
+           count(s.chestRooms, "chest room", "chest rooms") + ", " + count(s.wheels, "wheel", "wheels") +
+           " taken";
 }
 
 }  // namespace snap

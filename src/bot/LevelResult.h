@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace snap {
 
@@ -22,7 +23,25 @@ struct LevelResult {
     std::string chestRoom;            // "chest room: 6 chests, 160 coins, super prize gun 7"
     int chests = 0, chestsBurst = 0;  // treasure chests on the course, and how many burst
     std::string reason;               // why a lost level was lost
+    // The same in numbers, for the run's summary.
+    int spent = 0;       // coins the shop took
+    int dailyPaid = -1;  // -1: no daily reward claimed
+    int missionsCollected = 0, missionsPaid = 0;
 };
 std::string formatResult(const LevelResult& r);
+
+// What a whole run did, once its last level is played.
+struct RunSummary {
+    int won = 0, lost = 0;
+    int earned = 0, spent = 0;           // coins: the levels' (chests, wheel and pickups among them), daily
+                                         // rewards and goals; what the shop took
+    int guns = 0, balls = 0, ropes = 0;  // skins owned at the end
+    int keys = 0;                        // keys held at the end
+    int missions = 0, dailyRewards = 0, chestRooms = 0, wheels = 0;
+};
+RunSummary summarise(const std::vector<LevelResult>& results);
+// "autoplay summary: 13 levels, 13 won, 0 lost; coins earned 5123, spent 3300; skins 5 guns,
+// 3 balls, 3 ropes; 1 key; 4 goals collected, 1 daily reward, 1 chest room, 1 wheel"
+std::string formatSummary(const RunSummary& s);
 
 }  // namespace snap

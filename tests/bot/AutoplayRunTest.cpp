@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -163,6 +164,12 @@ TEST(AutoplayRun, PlaysTheTutorialsAndTheTenLevelsFromAFreshStore) {
     EXPECT_EQ(prefs->getInt("_TutorialLevel"), 3);
     EXPECT_EQ(prefs->getInt("Level"), 5);
     EXPECT_EQ(prefs->getInt("LevelProgress"), 11);
+    // The run ends with its summary, whose coins add up to the purse (a fresh store holds none).
+    size_t at = run.output.find("autoplay summary: 13 levels, 13 won, 0 lost; coins earned ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    int earned = 0, spent = 0;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at + 58, "%d, spent %d", &earned, &spent), 2);
+    EXPECT_EQ(prefs->getInt("Money"), earned - spent) << run.output.substr(at);
 }
 
 }  // namespace
