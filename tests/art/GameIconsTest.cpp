@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/scene/Content.h"
+#include "engine/ui/IconPainter.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/UiFixture.h"
 #include "engine/ui/UiMesh.h"
@@ -32,8 +33,8 @@ TEST(UiIcons, EveryNamedSpriteIsDrawnWithInkAndClearCorners) {
     ASSERT_GE(names.size(), 18u);
     for (const std::string& n : names) {
         auto s = icons::sprite(n);
-        ASSERT_TRUE(s && s->image) << n;
-        const Image& img = *s->image;
+        ASSERT_TRUE(s && s->picture()) << n;
+        const Image& img = *s->picture();
         EXPECT_EQ(img.channels, 4) << n;
         EXPECT_GT(opaquePixels(img), img.width * img.height / 20) << n;
         if (n != "ui/square" && n != "ui/hole") {  // both cover their whole square
@@ -43,6 +44,25 @@ TEST(UiIcons, EveryNamedSpriteIsDrawnWithInkAndClearCorners) {
     }
     EXPECT_EQ(icons::sprite("icons/nothing"), nullptr);
     EXPECT_GT(icons::sprite("ui/button")->border.x, 0);
+}
+
+TEST(UiIcons, AnIconIsPaintedOnlyWhenFirstDrawnOrSized) {
+    int painted = 0;
+    icons::addIcon("test/lazy", {[&painted](icons::Painter& p) {
+                                     ++painted;
+                                     p.fill(icons::circle({0.5f, 0.5f}, 0.4f), Color::white());
+                                 },
+                                 true});
+    auto s = icons::sprite("test/lazy");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(painted, 0) << "looking a sprite up must not paint it";
+    EXPECT_GT(s->border.x, 0) << "a sliced sprite's border is known before it is painted";
+    EXPECT_EQ(s->pixelSize(), (Vec2{128, 128}));
+    EXPECT_EQ(painted, 1) << "sizing paints it";
+    ASSERT_TRUE(s->picture());
+    EXPECT_GT(opaquePixels(*s->picture()), 0);
+    EXPECT_EQ(icons::sprite("test/lazy"), s);
+    EXPECT_EQ(painted, 1) << "painted once, shared after";
 }
 
 TEST_F(UiTest, DesignerDataNamesSpritesAndUnknownNamesAreReported) {
@@ -191,7 +211,7 @@ TEST(UiIcons, SheetPicture) {
     mesh.toScreen = {1, 0, 0, -1, {0, static_cast<float>(rows * cell)}};
     for (size_t i = 0; i < names.size(); ++i) {
         auto s = icons::sprite(names[i]);
-        mesh.use({s->image.get(), UiBatch::Mode::Texture});
+        mesh.use({s->picture().get(), UiBatch::Mode::Texture});
         Vec2 lo{4.0f + cell * (i % cols), 4.0f + cell * (rows - 1 - i / cols)};
         mesh.quad(UiRect{lo, lo + Vec2{128, 128}}, s->uvMin, s->uvMax, Color::white());
     }

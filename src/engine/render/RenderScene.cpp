@@ -618,10 +618,10 @@ void buildSprite(RenderState& s, const SpriteRenderer& sr) {
     Vec3 up = (sr.billboard ? s.fv.cameraUp : shift.transformDirection(t.up())) * (size.y * 0.5f * scale.y);
     Vec2 uvMin{0, 0}, uvMax{1, 1};
     const Image* image = nullptr;
-    if (sr.sprite && sr.sprite->image) {
+    if (sr.sprite && sr.sprite->picture()) {
         uvMin = sr.sprite->uvMin;
         uvMax = sr.sprite->uvMax;
-        image = sr.sprite->image.get();
+        image = sr.sprite->picture().get();
     }
     if (sr.flipX) std::swap(uvMin.x, uvMax.x);
     if (sr.flipY) std::swap(uvMin.y, uvMax.y);

@@ -16,7 +16,7 @@ void SpriteRenderer::reflect(Fields<SpriteRenderer>& f) {
 }
 
 Vec2 SpriteRenderer::size() const {
-    if (!sprite || !sprite->image || sprite->pixelsPerUnit <= 0) return {1, 1};
+    if (!sprite || !sprite->picture() || sprite->pixelsPerUnit <= 0) return {1, 1};
     return sprite->pixelSize() / sprite->pixelsPerUnit;
 }
 

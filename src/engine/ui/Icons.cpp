@@ -16,14 +16,17 @@ std::map<std::string, IconArt>& table() {
     return t;
 }
 
+// The sprite with its border set now and its pixels painted the first time something looks at them.
 std::shared_ptr<Sprite> render(const std::string& name, const IconArt& e) {
     const IconSettings settings;
     const int size = e.sliced ? settings.buttonPixels : settings.iconPixels;
-    Painter p(size, size);
-    e.paint(p);
     auto sprite = std::make_shared<Sprite>();
     sprite->name = name;
-    sprite->image = p.image();
+    sprite->paint = [size, paint = e.paint] {
+        Painter p(size, size);
+        paint(p);
+        return p.image();
+    };
     if (e.sliced) {
         // Keep the rounded corners whole; the middle stretches.
         const float b = std::floor(size * 0.45f);

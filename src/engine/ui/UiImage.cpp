@@ -27,8 +27,8 @@ Vec2 uvAt(const UiRect& r, const SpriteUv& uv, Vec2 p) {
 
 UiMaterial materialOf(const Sprite* s) {
     UiMaterial m;
-    if (s && s->image) {
-        m.image = s->image.get();
+    if (const Image* im = s ? s->picture().get() : nullptr) {
+        m.image = im;
         m.mode = UiBatch::Mode::Texture;
     }
     return m;
