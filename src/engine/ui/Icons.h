@@ -1,5 +1,5 @@
 // The icon table: sprites a game paints in code (IconPainter.h), registered by name ("icons/coin",
-// "ui/button") and rendered once on first request. Designer data names them wherever a sprite is
+// "ui/button") and painted once, the first time something draws or sizes them. Designer data names them wherever a sprite is
 // read (the Sprite asset loader is registered here).
 // Not here: the pictures themselves (the game registers its own art), files on disk.
 #pragma once
@@ -30,7 +30,8 @@ struct IconArt {
 // Registers a sprite under its name (a second one of that name replaces the first). Call before
 // the first sprite() of that name, e.g. from a static initialiser.
 void addIcon(const std::string& name, IconArt art);
-// The sprite of that name, drawn on first request and shared after; null if there is none.
+// The sprite of that name, shared; null if there is none. Its border is set at once, its pixels
+// are painted on the first picture() or pixelSize().
 std::shared_ptr<Sprite> sprite(const std::string& name);
 // Every name sprite() knows.
 std::vector<std::string> names();
