@@ -1,6 +1,6 @@
 // The icon table: sprites a game paints in code (IconPainter.h), registered by name ("icons/coin",
-// "ui/button") and painted once, the first time something draws or sizes them. Designer data names them wherever a sprite is
-// read (the Sprite asset loader is registered here).
+// "ui/button") and painted once, the first time something draws or sizes them. Designer data
+// names them wherever a sprite is read (the Sprite asset loader is registered here).
 // Not here: the pictures themselves (the game registers its own art), files on disk.
 #pragma once
 
