@@ -313,13 +313,16 @@ int runGame(const Options& options) {
         if (!options.script.empty()) steps = loadScript(options.script);
         checkScriptLength(steps, options.script);
         ThrowawayDataDir scratch(options);
+        EngineConfig config = configFrom(options, scratch);
+        // The store first: a second game on the same data folder is refused before any window.
+        std::unique_ptr<PrefStore> store = PrefStore::open(prefStorePath(config.dataDir));
         std::unique_ptr<Window> window = openWindow(options);
-        Engine engine(configFrom(options, scratch));
+        Engine engine(config);
         Session session{options, engine, nullptr, std::vector<bool>(options.screenshots.size(), false)};
         if (!options.script.empty()) session.script = &engine.addService<ScriptedInput>(std::move(steps));
         if (options.autoplay > 0) session.bot = &engine.addService<Autoplay>(options.autoplay);
         Platform platform = addServices(engine, options, session, window.get());
-        PrefStore& prefs = engine.adoptService(PrefStore::open(prefStorePath(engine.config().dataDir)));
+        PrefStore& prefs = engine.adoptService(std::move(store));
         addDumpSections(prefs);
         BrennoxSDK::LaunchOptions publisher;
         publisher.settings = publisherSettings(engine);
