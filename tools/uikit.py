@@ -3,6 +3,9 @@ Button, UiModel objects), shared by the tools that write the game's panels.
 
     import sys, os; sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
     from uikit import obj, rect, image, text, button, icon, model, write
+
+The menu panels (shop, mission board, daily reward) share their close button, their coin
+counter and the dimmed background that closes them: close_button, coin_counter, dim_background.
 """
 
 import json
@@ -82,3 +85,23 @@ def model(name, mesh, pos, size, fill=0.85, tilt=(15, 0, 0), material=None):
     if material:
         c["material"] = material
     return obj(name, [rect(pos, (size, size)), c])
+
+
+def close_button(action):
+    """The red X at the panel's top-right corner."""
+    return obj("CloseButton", [rect((-34, -34), (120, 120), anchor=(1, 1)), image("ui/button", RED, True, True),
+                               button(action)],
+               [obj("Label", [rect((0, 6), (120, 120)), text("X", 72)])])
+
+
+def coin_counter(top):
+    """The panel's own coin read-out at its top-left, level with a title at `top`."""
+    return obj("Coins", [rect((-320, top - 85), (280, 100)), image("ui/panel", "#0b1220c0", sliced=True)],
+               [icon("Icon", "icons/coin", (-95, 0), 72, GOLD),
+                obj("Count", [rect((35, 2), (180, 90)), text("0", 60, align="MiddleLeft", best_fit=True)])])
+
+
+def dim_background(action, what):
+    """Dims the game behind an open panel; a tap beside the panel closes it."""
+    return obj("BGCancel", [stretch(), image(None, "#0b1220c8", raycast=True), button(action)],
+               comment="Dims the game while the %s is open; a tap beside it closes it." % what)

@@ -1,22 +1,19 @@
 #!/usr/bin/env python3
 """Writes the daily reward's UI: the panel canvas (content/templates/daily/Daily.json) and its day
 tile (content/templates/daily/DayTile.json), seven tiles paying more each day. The UI helpers are
-the skin shop's (tools/shop/make.py), so the panels read alike.
+tools/uikit.py's, shared with the skin shop, so the panels read alike.
 
 Run from anywhere: python3 tools/daily/make.py
 """
 
-import importlib.util
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location("shop_make", os.path.join(HERE, "..", "shop", "make.py"))
-ui = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(ui)
-obj, rect, stretch, image, text, button, icon, write = (
-    ui.obj, ui.rect, ui.stretch, ui.image, ui.text, ui.button, ui.icon, ui.write)
+sys.path.insert(0, os.path.join(HERE, ".."))
 
-PANEL, WELL, GOLD, GREEN, RED = ui.PANEL, ui.WELL, ui.GOLD, ui.GREEN, ui.RED
+from uikit import (GOLD, GREEN, PANEL, WELL, button, close_button, dim_background, icon, image,
+                   obj, rect, stretch, text, write)  # noqa: E402
 
 REWARDS = [100, 150, 200, 300, 400, 500, 1000]  # coins of days 1 to 7; the seventh is the big one
 PANEL_W, PANEL_H = 980, 1500
@@ -66,14 +63,11 @@ def panel():
                 comment="Flashes over the day just claimed.")
     board = obj("Panel", [rect((0, 0), (PANEL_W, PANEL_H)), image("ui/panel", PANEL, True, True)], [
         obj("Title", [rect((0, top - 85), (640, 130)), text("DAILY REWARD", 84, GOLD, best_fit=True)]),
-        obj("CloseButton", [rect((-34, -34), (120, 120), anchor=(1, 1)), image("ui/button", RED, True, True),
-                            button("DailyReword_SC.OpenClose")],
-            [obj("Label", [rect((0, 6), (120, 120)), text("X", 72)])]),
+        close_button("DailyReword_SC.OpenClose"),
         obj("Status", [rect((0, top - 200), (900, 80)), text("Claim your reward!", 46, "#c9d2e3", best_fit=True)]),
         obj("Days", [rect((0, -40), (0, 0))], tiles + [burst]),
     ], comment="The panel: grows in when it opens.")
-    bg = obj("BGCancel", [stretch(), image(None, "#0b1220c8", raycast=True), button("DailyReword_SC.OpenClose")],
-             comment="Dims the game while the panel is open; a tap beside it closes it.")
+    bg = dim_background("DailyReword_SC.OpenClose", "panel")
     return {
         "comment": "The daily reward's canvas: seven days of growing coins, the status line and the claim "
                    "button of the day that is ready. Written by tools/daily/make.py.",

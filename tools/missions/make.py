@@ -1,22 +1,19 @@
 #!/usr/bin/env python3
 """Writes the mission board's UI: the board canvas (content/templates/missions/Missions.json) and
 its row template (content/templates/missions/MissionRow.json), instanced three times on the board.
-The UI helpers are the skin shop's (tools/shop/make.py), so the panels read alike.
+The UI helpers are tools/uikit.py's, shared with the skin shop, so the panels read alike.
 
 Run from anywhere: python3 tools/missions/make.py
 """
 
-import importlib.util
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location("shop_make", os.path.join(HERE, "..", "shop", "make.py"))
-ui = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(ui)
-obj, rect, stretch, image, text, button, icon, model, write = (
-    ui.obj, ui.rect, ui.stretch, ui.image, ui.text, ui.button, ui.icon, ui.model, ui.write)
+sys.path.insert(0, os.path.join(HERE, ".."))
 
-INK, PANEL, WELL, GOLD, GREEN, BLUE, RED = ui.INK, ui.PANEL, ui.WELL, ui.GOLD, ui.GREEN, ui.BLUE, ui.RED
+from uikit import (BLUE, GOLD, GREEN, PANEL, RED, WELL, button, close_button, coin_counter,
+                   dim_background, icon, image, model, obj, rect, stretch, text, write)  # noqa: E402
 
 PANEL_W, PANEL_H = 980, 1700
 ROW_W, ROW_H = 900, 240
@@ -110,16 +107,11 @@ def board():
                 comment="New goals at once for a rewarded video.")
     panel = obj("Board", [rect((0, 0), (PANEL_W, PANEL_H)), image("ui/panel", PANEL, True, True)], [
         obj("Title", [rect((60, top - 85), (480, 130)), text("MISSIONS", 88, GOLD, best_fit=True)]),
-        obj("Coins", [rect((-320, top - 85), (280, 100)), image("ui/panel", "#0b1220c0", sliced=True)],
-            [icon("Icon", "icons/coin", (-95, 0), 72, GOLD),
-             obj("Count", [rect((35, 2), (180, 90)), text("0", 60, align="MiddleLeft", best_fit=True)])]),
-        obj("CloseButton", [rect((-34, -34), (120, 120), anchor=(1, 1)), image("ui/button", RED, True, True),
-                            button("MissionSC.Open")],
-            [obj("Label", [rect((0, 6), (120, 120)), text("X", 72)])]),
+        coin_counter(top),
+        close_button("MissionSC.Open"),
         caption, prize, *cells(), goals, timer, reset, *rows, *coins,
     ], comment="The board: grows in when it opens.")
-    bg = obj("BGCancel", [stretch(), image(None, "#0b1220c8", raycast=True), button("MissionSC.Open")],
-             comment="Dims the game while the board is open; a tap beside it closes it.")
+    bg = dim_background("MissionSC.Open", "board")
     return {
         "comment": "The mission board's canvas: three goals, the super prize turning over three cells, the "
                    "cool-down timer and its video button. Written by tools/missions/make.py.",

@@ -11,8 +11,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-from uikit import (BLUE, GOLD, GREEN, INK, PANEL, RED, TAB_OFF, TAB_ON, WELL, button, icon,  # noqa: E402
-                   image, model, obj, rect, stretch, text, write)
+from uikit import (BLUE, GOLD, GREEN, INK, PANEL, TAB_OFF, TAB_ON, WELL, button, close_button,  # noqa: E402
+                   coin_counter, dim_background, icon, image, model, obj, rect, stretch, text, write)
 
 PANEL_W, PANEL_H = 980, 1780
 TILE_W, TILE_H = 280, 290
@@ -93,20 +93,15 @@ def shop():
     ], comment="The selected skin of the page's kind, turning.")
     panel = obj("Shop", [rect((0, 0), (PANEL_W, PANEL_H)), image("ui/panel", PANEL, True, True)], [
         obj("Title", [rect((0, TOP - 85), (520, 130)), text("SHOP", 100, GOLD)]),
-        obj("Coins", [rect((-320, TOP - 85), (280, 100)), image("ui/panel", "#0b1220c0", sliced=True)],
-            [icon("Icon", "icons/coin", (-95, 0), 72, GOLD),
-             obj("Count", [rect((35, 2), (180, 90)), text("0", 60, align="MiddleLeft", best_fit=True)])]),
-        obj("CloseButton", [rect((-34, -34), (120, 120), anchor=(1, 1)), image("ui/button", RED, True, True),
-                            button("ShopSC.OpenClose")],
-            [obj("Label", [rect((0, 6), (120, 120)), text("X", 72)])]),
+        coin_counter(TOP),
+        close_button("ShopSC.OpenClose"),
         preview,
         obj("Rarity", [rect((0, RARITY_Y), (700, 90)), text("COMMON", 64, "#c9d2e3")]),
         *tabs,
         obj("Pages", [rect((0, PAGES_Y), (0, 0))], pages + [burst]),
         *dots, *arrows, buy, video,
     ], comment="The panel: grows in when the shop opens.")
-    bg = obj("BGCancel", [stretch(), image(None, "#0b1220c8", raycast=True), button("ShopSC.OpenClose")],
-             comment="Dims the game while the shop is open; a tap beside the panel closes it.")
+    bg = dim_background("ShopSC.OpenClose", "shop")
     page_refs = [{"ref": "Shop/Pages/Page%d" % p} for p in range(6)]
     return {
         "comment": "The skin shop's canvas: the dimmed background, the panel with its preview, kind tabs, six "
