@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Content.h"
@@ -81,6 +83,17 @@ class ContentFixture : public ::testing::Test {
         std::ofstream(dir.path / rel) << text;
     }
     Content& content() { return engine->content(); }
+    // Loads `json` as templates/Broken.json: the error it was refused with, none if it loaded.
+    std::optional<DataError> refusal(const std::string& json) {
+        write("templates/Broken.json", json);
+        content().clearCache();
+        try {
+            content().loadTemplate("templates/Broken.json");
+        } catch (const DataError& e) {
+            return e;
+        }
+        return std::nullopt;
+    }
 };
 
 TEST_F(ContentFixture, InstantiatesATreeWithEveryFieldKind) {
@@ -222,16 +235,14 @@ TEST_F(ContentFixture, BrokenDataNamesTheFileTheJsonPathAndTheExpectation) {
         {R"({"root": {"name": "A")", "/root", "valid JSON"},
     };
     for (const Case& c : cases) {
-        write("templates/Broken.json", c.json);
-        content().clearCache();
-        try {
-            content().loadTemplate("templates/Broken.json");
+        std::optional<DataError> e = refusal(c.json);
+        if (!e) {
             ADD_FAILURE() << "loaded: " << c.json;
-        } catch (const DataError& e) {
-            EXPECT_EQ(e.file(), "templates/Broken.json");
-            EXPECT_EQ(e.jsonPath().empty() ? "/" : e.jsonPath(), c.path) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+            continue;
         }
+        EXPECT_EQ(e->file(), "templates/Broken.json");
+        EXPECT_EQ(e->jsonPath().empty() ? "/" : e->jsonPath(), c.path) << e->what();
+        EXPECT_NE(std::string(e->what()).find(c.expected), std::string::npos) << e->what();
     }
 }
 
@@ -274,16 +285,14 @@ TEST_F(ContentFixture, ValuesOutsideTheirFieldsRangeAreRefused) {
         {deepChildren(70), tooDeep, "nested at most 64 deep"},
     };
     for (const Case& c : cases) {
-        write("templates/Broken.json", c.json);
-        content().clearCache();
-        try {
-            content().loadTemplate("templates/Broken.json");
+        std::optional<DataError> e = refusal(c.json);
+        if (!e) {
             ADD_FAILURE() << "loaded: " << c.json;
-        } catch (const DataError& e) {
-            EXPECT_EQ(e.file(), "templates/Broken.json");
-            EXPECT_EQ(e.jsonPath(), c.path) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+            continue;
         }
+        EXPECT_EQ(e->file(), "templates/Broken.json");
+        EXPECT_EQ(e->jsonPath(), c.path) << e->what();
+        EXPECT_NE(std::string(e->what()).find(c.expected), std::string::npos) << e->what();
     }
 }
 
@@ -338,16 +347,14 @@ TEST_F(ContentFixture, FieldErrorsQuoteTheValueAndWhatWasExpected) {
          "/_Item/_Price: expected a whole number, got the text \"free\""},
     };
     for (auto& [field, message] : cases) {
-        write("templates/Broken.json",
-              std::string(R"({"root": {"name": "A", "components": [{"type": "TestPart", )") + field +
-                  R"(}], "children": [{"name": "Head"}]}})");
-        content().clearCache();
-        try {
-            content().loadTemplate("templates/Broken.json");
+        std::optional<DataError> e =
+            refusal(std::string(R"({"root": {"name": "A", "components": [{"type": "TestPart", )") + field +
+                    R"(}], "children": [{"name": "Head"}]}})");
+        if (!e) {
             ADD_FAILURE() << "loaded: " << field;
-        } catch (const DataError& e) {
-            EXPECT_EQ(e.what(), std::string("templates/Broken.json: /root/components/0") + message);
+            continue;
         }
+        EXPECT_EQ(e->what(), std::string("templates/Broken.json: /root/components/0") + message);
     }
 }
 
