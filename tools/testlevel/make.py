@@ -16,7 +16,9 @@ import sys
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "levels"))
+sys.path.insert(0, os.path.join(HERE, ".."))
 import blocks  # noqa: E402
+from uikit import write  # noqa: E402
 
 CONTENT = blocks.CONTENT
 SETTINGS = "data/SO_TestLevel.json"
@@ -196,14 +198,6 @@ def boss_template(index, extras, mats):
             children += blocks.prop(kind, name, (x, z), mats)
     return {"comment": "Test boss %d; written by tools/testlevel/make.py." % index,
             "root": {"name": "Boss%d" % index, "children": children}}
-
-
-def write(rel, data):
-    path = os.path.join(CONTENT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def place_in_game_scene():
