@@ -77,24 +77,25 @@ Routine EnemyCore::runAtTarget(bool detours) {
     Ref<GameObject> target = runTarget();
     Ref<Rigidbody> body = pelvisBody();
     co_await nextFrame();
-    double checkAt = Engine::current().clock().time() + EnemyTuning::kStuckTime;
-    float bestGap = -1;
+    const Clock& clock = Engine::current().clock();
+    double checkAt = clock.time() + EnemyTuning::kStuckTime;
+    float gapAtCheck = -1;  // how far from the goal at the last check
     bool detour = false;
     while (_GoToPlayerBool) {
         if (body && target) {
             Vec3 at = body->position();
-            Vec3 goal = target->transform().position();
-            if (struckAt >= 0) goal = {at.x, at.y, goal.z + EnemyTuning::kStandOff};
+            Vec3 targetAt = target->transform().position();
+            Vec3 goal = struckAt >= 0 ? Vec3{at.x, at.y, targetAt.z + EnemyTuning::kStandOff} : targetAt;
             Vec3 to = goal - at;
             float gap = Vec3{to.x, 0, to.z}.length();
-            if (bestGap < 0) bestGap = gap;
-            if (Engine::current().clock().time() >= checkAt) {
-                Vec3 fromTarget = at - target->transform().position();
+            if (gapAtCheck < 0) gapAtCheck = gap;
+            if (clock.time() >= checkAt) {
+                Vec3 fromTarget = at - targetAt;
                 bool byTheTarget = Vec3{fromTarget.x, 0, fromTarget.z}.length() < EnemyTuning::kDetourNear;
                 detour = detours && !byTheTarget && gap > EnemyTuning::kStandSlack &&
-                         bestGap - gap < EnemyTuning::kStuckGain;
-                bestGap = gap;
-                checkAt = Engine::current().clock().time() + EnemyTuning::kStuckTime;
+                         gapAtCheck - gap < EnemyTuning::kStuckGain;
+                gapAtCheck = gap;
+                checkAt = clock.time() + EnemyTuning::kStuckTime;
             }
             if (struckAt < 0 || to.length() > EnemyTuning::kStandSlack) {
                 Vec3 push = to.normalized();

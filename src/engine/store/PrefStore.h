@@ -25,11 +25,12 @@
 // - A failed save is reported (log::warning naming the file and the reason) and keeps every
 //   change pending, so the next save retries it. A save that finds the file damaged (which a
 //   check at open can miss) moves it aside and writes everything held into a fresh file.
-// - Opening runs SQLite's integrity_check (indexes against their table too); "file is not a database", a failed check, a read that fails
-//   part way, a directory in the file's place or another program's table all count as broken. A
-//   broken file's rows are salvaged: what SQLite still reads, then the rows of every table page
-//   read from the file directly (StorePages.h), so damaged pages cost only the rows on them. A
-//   sound store of the game's size opens in well under a millisecond.
+// - Opening runs SQLite's integrity_check (indexes against their table too); "file is not a
+//   database", a failed check, a read that fails part way, a directory in the file's place or
+//   another program's table all count as broken. A broken file's rows are salvaged: what SQLite
+//   still reads, then the rows of every table page read from the file directly (StorePages.h),
+//   so damaged pages cost only the rows on them. A sound store of the game's size opens in well
+//   under a millisecond.
 // - A float NaN is stored as SQL NULL and read back as NaN.
 // - Rows that cannot be ours (unknown kind, a number out of range, a value of the wrong SQL
 //   type) are reported at open, left out, and removed from the file at the next save.
