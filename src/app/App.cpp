@@ -139,17 +139,6 @@ bool writeDump(Engine& engine, const std::filesystem::path& file) {
     return true;
 }
 
-// A script longer than the longest run would keep a headless run going for ever.
-void checkScriptLength(const std::vector<ScriptStep>& steps, const std::filesystem::path& file) {
-    for (const ScriptStep& step : steps)
-        if (step.time > kMaxGameSeconds) {
-            char text[96];
-            std::snprintf(text, sizeof text, "expected input times of at most %g seconds, got %g",
-                          kMaxGameSeconds, step.time);
-            throw DataError(file.string(), "", text);
-        }
-}
-
 // The player record by field name, and the whole preference store.
 void addDumpSections(PrefStore& prefs) {
     StateDump::addSection("prefs", [&prefs](Engine&) { return prefs.dump(); });
@@ -311,7 +300,6 @@ int runGame(const Options& options) {
     try {
         std::vector<ScriptStep> steps;
         if (!options.script.empty()) steps = loadScript(options.script);
-        checkScriptLength(steps, options.script);
         ThrowawayDataDir scratch(options);
         EngineConfig config = configFrom(options, scratch);
         // The store first: a second game on the same data folder is refused before any window.
