@@ -25,8 +25,8 @@ void Level_Arry::check(const Level_Arry& a, LoadContext& ctx) {
         checkEntries(a._Levels, ctx);
     }
     LoadContext::Scope s(ctx, "_Tutorials");
-    if (a._Tutorials.size() < kTutorials)
-        ctx.fail("expected the " + std::to_string(kTutorials) +
+    if (a._Tutorials.size() < static_cast<size_t>(kTutorialsDone))
+        ctx.fail("expected the " + std::to_string(kTutorialsDone) +
                  " tutorial courses a first launch plays, found " + std::to_string(a._Tutorials.size()));
     checkEntries(a._Tutorials, ctx);
 }

@@ -20,8 +20,6 @@ struct Level_Arry {
     std::vector<TemplateRef> _Levels;
     std::vector<TemplateRef> _Tutorials;  // entries 0, 1 and 2 are played
 
-    static constexpr size_t kTutorials = kTutorialsDone;
-
     static void reflect(Fields<Level_Arry>& f) {
         f.add("_Levels", &Level_Arry::_Levels).add("_Tutorials", &Level_Arry::_Tutorials);
     }
