@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/GameManager.h"
+#include "core/Level_Arry.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
 #include "engine/scene/Engine.h"
@@ -189,7 +190,7 @@ void MissionSC::Start() {
         }
     }
     // A goal ready to collect opens the board, except over a guided level, which hides it.
-    if (OpenNeed && p->_TutorialLevel >= 3) Open();
+    if (OpenNeed && p->_TutorialLevel >= Level_Arry::kTutorialsDone) Open();
 }
 
 // ---- cool-down ---------------------------------------------------------------------------

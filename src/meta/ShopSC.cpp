@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/Level_Arry.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UiActions.h"
 #include "engine/scene/Engine.h"
@@ -274,7 +275,8 @@ void ShopSC::Start() {
     // The shop opens by itself once, the first time a skin is within reach; never over a guided
     // level or before its button shows.
     PrefStore* prefs = engine().service<PrefStore>();
-    bool buttonShown = p && p->_TutorialLevel >= 3 && p->_LevelProgress > S::kHideButtonUpTo;
+    bool buttonShown =
+        p && p->_TutorialLevel >= Level_Arry::kTutorialsDone && p->_LevelProgress > S::kHideButtonUpTo;
     if (buttonShown && canBuyWithCoins() && prefs && !prefs->hasKey(kShopKey)) {
         prefs->setInt(kShopKey, 1);
         OpenClose();
@@ -336,7 +338,9 @@ void ShopSC::spinModels(bool on) {
         killTweens(t);
         t.setLocalRotation(Quat::euler({0, -S::kRopeSway, 0}));
         if (on)
-            tweenLocalRotate(t, Vec3{0, S::kRopeSway, 0}, period * 0.5f).ease(Ease::InOutSine).loops(-1, LoopType::Yoyo);
+            tweenLocalRotate(t, Vec3{0, S::kRopeSway, 0}, period * 0.5f)
+                .ease(Ease::InOutSine)
+                .loops(-1, LoopType::Yoyo);
     };
     spin(objectOf(_PresentGun), S::kPreviewTurn);
     spin(objectOf(_PresentBall), S::kPreviewTurn);
