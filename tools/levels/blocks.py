@@ -181,29 +181,45 @@ def scenery(length, mats, style, rnd):
     return [{"name": "Scenery", "children": items}]
 
 
+def _trees(mats, rnd):
+    return [("Trunk", (0, 0.5, 0), {"type": "Mesh", "shape": "cylinder", "radius": 0.15, "height": 1.0}, "Decor"),
+            ("Crown", (0, 1.55, 0), {"type": "Mesh", "shape": "sphere", "radius": 0.75}, "DecorAlt")]
+
+
+def _cones(mats, rnd):
+    return [("Cone", (0, 1.1, 0), {"type": "Mesh", "shape": "cone", "radius": 0.6, "height": 2.2}, "Decor"),
+            ("Stone", (0.6, 0.15, 0.4), box_mesh((0.4, 0.3, 0.4)), "DecorAlt")]
+
+
+def _pillars(mats, rnd):
+    return [("Pillar", (0, 1.2, 0), {"type": "Mesh", "shape": "cylinder", "radius": 0.35, "height": 2.4}, "Decor"),
+            ("Cap", (0, 2.5, 0), box_mesh((0.9, 0.2, 0.9)), "DecorAlt")]
+
+
+def _blocks(mats, rnd):
+    return [("Block", (0, 0.5, 0), box_mesh((1, 1, 1)), "Decor"),
+            ("Top", (0.1, 1.2, 0.1), box_mesh((0.5, 0.4, 0.5)), "DecorAlt")]
+
+
+def _crystals(mats, rnd):
+    return [("Crystal", (0, 0.8, 0), {"type": "Mesh", "shape": "cone", "radius": 0.35, "height": 1.6}, "Decor"),
+            ("Shard", (0.4, 0.45, 0.3), {"type": "Mesh", "shape": "cone", "radius": 0.22, "height": 0.9},
+             "DecorAlt")]
+
+
+# Scenery styles by name: each gives the parts of one piece as (name, offset, mesh, material role).
+# A description module may add its own styles here before the levels are built.
+SCENERY_STYLES = {"trees": _trees, "cones": _cones, "pillars": _pillars, "blocks": _blocks, "crystals": _crystals}
+
+
 def scenery_piece(style, tag, x, z, mats, rnd):
     """One piece of scenery of the given style; sizes vary by a uniform scale, so every piece of a
     style shares one mesh."""
     s = r2(rnd.uniform(0.8, 1.2))
     turn = rnd.randint(0, 89)
-    if style == "trees":
-        parts = [("Trunk", (0, 0.5, 0), {"type": "Mesh", "shape": "cylinder", "radius": 0.15, "height": 1.0}, "Decor"),
-                 ("Crown", (0, 1.55, 0), {"type": "Mesh", "shape": "sphere", "radius": 0.75}, "DecorAlt")]
-    elif style == "cones":
-        parts = [("Cone", (0, 1.1, 0), {"type": "Mesh", "shape": "cone", "radius": 0.6, "height": 2.2}, "Decor"),
-                 ("Stone", (0.6, 0.15, 0.4), box_mesh((0.4, 0.3, 0.4)), "DecorAlt")]
-    elif style == "pillars":
-        parts = [("Pillar", (0, 1.2, 0), {"type": "Mesh", "shape": "cylinder", "radius": 0.35, "height": 2.4}, "Decor"),
-                 ("Cap", (0, 2.5, 0), box_mesh((0.9, 0.2, 0.9)), "DecorAlt")]
-    elif style == "blocks":
-        parts = [("Block", (0, 0.5, 0), box_mesh((1, 1, 1)), "Decor"),
-                 ("Top", (0.1, 1.2, 0.1), box_mesh((0.5, 0.4, 0.5)), "DecorAlt")]
-    elif style == "crystals":
-        parts = [("Crystal", (0, 0.8, 0), {"type": "Mesh", "shape": "cone", "radius": 0.35, "height": 1.6}, "Decor"),
-                 ("Shard", (0.4, 0.45, 0.3), {"type": "Mesh", "shape": "cone", "radius": 0.22, "height": 0.9},
-                  "DecorAlt")]
-    else:
+    if style not in SCENERY_STYLES:
         raise ValueError("unknown scenery style " + style)
+    parts = SCENERY_STYLES[style](mats, rnd)
     o = {"name": "Decor" + tag, "position": vec(x, 0, z), "rotation": [0, turn, 0], "scale": [s, s, s],
          "children": [visual(n, p, mesh, mats[m]) for n, p, mesh, m in parts]}
     return [o]
@@ -303,15 +319,32 @@ def stop(name, z, pieces, mats, lane=True):
             size = [float(v) for v in kind.split(":")[1].split("x")]
             role = "Wall" if base == "Block" else "Edge"
             children.append(block(pname, (x, dz), size, mats, rot, role))
+        elif base in PIECES:
+            children.extend(PIECES[base].build(pname, kind, x, dz, rot, lift, mats))
         else:
             children.extend(prop(base, pname, (x, dz), mats, rot))
     return {"name": name, "position": vec(0, 0, z), "children": children}
 
 
+class Piece:
+    """A kind of stop piece a description module adds (see PIECES): `build(name, kind, x, z, turn,
+    lift, mats)` returns its objects, `footprint(kind)` its (width along x, depth along z) before
+    turning, or None when it is not solid (a trigger, a floor piece)."""
+
+    def __init__(self, build, footprint, low=None):
+        self.build, self.footprint, self.low = build, footprint, low
+
+
+# Stop pieces by kind (the part of the kind before any ":"), added by description modules.
+PIECES = {}
+
+
 def footprint(kind, turn):
     """(half width along x, half depth along z) of a piece on the floor."""
     base = kind.split(":")[0]
-    if base in ("Block", "Platform"):
+    if base in PIECES:
+        w, d = PIECES[base].footprint(kind)
+    elif base in ("Block", "Platform"):
         w, _, d = [float(v) for v in kind.split(":")[1].split("x")]
     else:
         w, d = FOOTPRINTS[base]
@@ -329,11 +362,12 @@ def check_layout(stop_name, pieces, lane=True):
         turn = p[3] if len(p) > 3 else 0
         lift = p[4] if len(p) > 4 else 0.0
         base = kind.split(":")[0]
-        if base in NOT_SOLID:
+        if base in NOT_SOLID or (base in PIECES and PIECES[base].footprint(kind) is None):
             continue
         hw, hd = footprint(kind, turn)
         enemy_kind = base in ("Enemy", "Gunner", "Boss")
-        if lane and not enemy_kind and abs(x) - hw < LOW_PIECES.get(base, LANE_HALF) - 1e-6:
+        low = PIECES[base].low if base in PIECES and PIECES[base].low is not None else LOW_PIECES.get(base, LANE_HALF)
+        if lane and not enemy_kind and abs(x) - hw < low - 1e-6:
             raise LayoutError("%s: %s at x %.2f reaches into the walking lane" % (stop_name, kind, x))
         rects.append((kind, x - hw, x + hw, z - hd, z + hd, lift, enemy_kind))
     for i, a in enumerate(rects):

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the normal levels: content/levels/Level01.json..Level10.json from the descriptions in
-levels.py, their materials (content/materials/LevelNN*.json) and the level catalogue
+"""Writes the normal levels: content/levels/Level01.json.. from the descriptions in levels.py
+(levels 1-10), levels_11_20.py and levels_21_30.py, their materials (content/materials/LevelNN*.json) and the level catalogue
 content/data/Level_Arry.json (the tutorial list is kept as it is).
 
 Run from anywhere: python3 tools/levels/make.py
@@ -14,7 +14,11 @@ import sys
 sys.dont_write_bytecode = True  # keep the tools folder clean
 sys.path.insert(0, os.path.dirname(__file__))
 import blocks  # noqa: E402
-from levels import LEVELS  # noqa: E402
+import levels  # noqa: E402
+import levels_11_20  # noqa: E402
+import levels_21_30  # noqa: E402
+
+LEVELS = levels.LEVELS + levels_11_20.LEVELS + levels_21_30.LEVELS
 
 FIRST_STOP = 10.0  # the first stop's trigger, metres from the start
 STOP_GAP = 22.0  # from one stop's trigger to the next
@@ -30,7 +34,7 @@ def build(index, desc):
     groups = list(desc["stops"])
     if desc.get("boss"):
         groups.append(desc["boss"])
-    stops, z = [], FIRST_STOP
+    stops, stop_zs, z = [], [], FIRST_STOP
     for i, pieces in enumerate(groups):
         boss = desc.get("boss") and i == len(groups) - 1
         label = "BossStop" if boss else "Stop%d" % (i + 1)
@@ -42,10 +46,14 @@ def build(index, desc):
         key = desc.get("key")
         if key and key[0] == i:
             stops[-1]["children"].append(blocks.key_spot(key[1], key[2]))
+        stop_zs.append(z)
         z += STOP_GAP
     finish_z = z - STOP_GAP + FINISH_AFTER_LAST
     length = finish_z + blocks.FINISH_RUNOUT
-    objs = blocks.floor(length, mats)
+    # A description may shape its own floor (bridges, ramps, pits): a function of the course's
+    # length, its materials and its stops' trigger positions that returns the floor's objects.
+    shape = desc.get("floor")
+    objs = shape(length, mats, stop_zs) if shape else blocks.floor(length, mats)
     objs += blocks.scenery(length, mats, desc["theme"]["scenery"], rnd)
     objs.append(blocks.walk_cycle())
     objs += stops
