@@ -131,6 +131,16 @@ def write_materials(theme):
     return paths
 
 
+def level_look(look):
+    """The course's sky and light (the LevelLook component): any of skyTop, skyHorizon, sunColor,
+    ambientSky, ambientGround as "#rrggbb"; the rest keep the game scene's."""
+    allowed = {"skyTop", "skyHorizon", "sunColor", "ambientSky", "ambientGround"}
+    unknown = set(look) - allowed
+    if unknown:
+        raise ValueError("unknown look fields: " + ", ".join(sorted(unknown)))
+    return {"name": "Look", "components": [dict({"type": "LevelLook"}, **look)]}
+
+
 # ---- The course ----------------------------------------------------------------------------
 
 

@@ -19,10 +19,15 @@ WALL_X, CRATE_X, SMALL_X, FAN_X, PLATFORM_X = 2.1, 1.95, 1.9, 2.2, 1.95
 SIDE = 90  # turn that sets a wall along the course's side
 
 
-def theme(prefix, scenery, floor, floor_alt, edge, wall, decor, decor_alt):
-    return {"prefix": prefix, "scenery": scenery,
-            "colors": {"Floor": floor, "FloorAlt": floor_alt, "Edge": edge, "Wall": wall, "Decor": decor,
-                       "DecorAlt": decor_alt}}
+def theme(prefix, scenery, floor, floor_alt, edge, wall, decor, decor_alt, look=None):
+    """A level's colours by material role and its scenery style; `look` optionally sets the sky and
+    light (see blocks.level_look)."""
+    t = {"prefix": prefix, "scenery": scenery,
+         "colors": {"Floor": floor, "FloorAlt": floor_alt, "Edge": edge, "Wall": wall, "Decor": decor,
+                    "DecorAlt": decor_alt}}
+    if look:
+        t["look"] = look
+    return t
 
 
 def wall(side, z):

@@ -56,6 +56,8 @@ def build(index, desc):
     objs = shape(length, mats, stop_zs) if shape else blocks.floor(length, mats)
     objs += blocks.scenery(length, mats, desc["theme"]["scenery"], rnd)
     objs.append(blocks.walk_cycle())
+    if desc["theme"].get("look"):
+        objs.append(blocks.level_look(desc["theme"]["look"]))
     objs += stops
     objs += blocks.finish(finish_z, mats, bonus=desc.get("bonus", False))
     kind = "boss level" if desc.get("boss") else "course"
