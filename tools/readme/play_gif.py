@@ -41,7 +41,8 @@ def parse_args():
     p.add_argument("--size", default="540x960", help="the game's screen size; frames are scaled to --width")
     p.add_argument("--width", type=int, default=270, help="width of the GIF in pixels")
     p.add_argument("--set", action="append", default=["_TutorialLevel=3"], metavar="KEY=VALUE",
-                   help="a store value set before the run (repeatable; default: _TutorialLevel=3)")
+                   help="a store value set before the run, repeatable; the store starts past the tutorial "
+                        "(_TutorialLevel=3) unless one says otherwise")
     a = p.parse_args()
     if a.fps <= 0 or 60 % a.fps:
         fail("--fps %d: expected a divisor of 60 (the headless frame rate), such as 10, 12, 15 or 20" % a.fps)
