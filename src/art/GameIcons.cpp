@@ -331,7 +331,7 @@ void skullPirate(Painter& p) {
                       polygon({{0.3f, 0.38f}, {0.14f, 0.6f}, {0.22f, 0.62f}}, 0.02f));
     p.outlined(unite(top, tails), kRed, kRedDark);
     for (float x : {0.44f, 0.58f, 0.72f}) p.fill(circle({x, c.y - 0.23f}, 0.025f), kWhite.withAlpha(0.85f));
-    // The patch over the right eye and its strap.
+    // The patch over the eye on the right, and its strap.
     p.fill(capsule({0.3f, 0.4f}, {0.82f, 0.56f}, 0.018f), kInk);
     p.outlined(circle({c.x + 0.106f, c.y - 0.035f}, 0.095f), kInk, kInk, 0.01f);
 }
