@@ -24,6 +24,9 @@ constexpr Color kGrey = Color::hex(0xB8C2CC), kGreyDark = Color::hex(0x56606B);
 constexpr Color kInk = Color::hex(0x2A2F45);
 constexpr Color kWhite = Color::white();
 constexpr Color kSkin = Color::hex(0xFFD9B8);
+constexpr Color kOrange = Color::hex(0xFF8A1F);
+constexpr Color kViolet = Color::hex(0xB35CFF), kVioletDark = Color::hex(0x5B1F9E),
+                kVioletLight = Color::hex(0xE2C2FF);
 
 void coin(Painter& p) {
     Vec2 c{0.5f, 0.5f};
@@ -232,13 +235,139 @@ void starIcon(Painter& p) {
     p.fill(star({0.5f, 0.53f}, 0.25f, 0.12f, 5, 0.02f), kGoldLight);
 }
 
+void gem(Painter& p) {
+    Sdf stone = polygon({{0.26f, 0.22f}, {0.74f, 0.22f}, {0.9f, 0.4f}, {0.5f, 0.86f}, {0.1f, 0.4f}}, 0.02f);
+    p.outlined(stone, kViolet, kVioletDark);
+    p.fill(polygon({{0.1f, 0.4f}, {0.9f, 0.4f}, {0.5f, 0.86f}}), kVioletDark.withAlpha(0.35f));
+    p.fill(polygon({{0.34f, 0.4f}, {0.66f, 0.4f}, {0.5f, 0.84f}}), kVioletLight.withAlpha(0.45f));
+    p.fill(polygon({{0.3f, 0.26f}, {0.46f, 0.26f}, {0.38f, 0.37f}}), kWhite.withAlpha(0.8f));
+}
+
+// A three-pointed crown whose band sits on `base` and spans `width`; shared by the block icon and
+// the crowned boss.
+Sdf crownShape(Vec2 base, float width) {
+    const float w = width / 2, h = width * 0.62f;
+    return polygon({{base.x - w, base.y},
+                    {base.x - w * 1.08f, base.y - h},
+                    {base.x - w * 0.5f, base.y - h * 0.55f},
+                    {base.x, base.y - h * 1.1f},
+                    {base.x + w * 0.5f, base.y - h * 0.55f},
+                    {base.x + w * 1.08f, base.y - h},
+                    {base.x + w, base.y}},
+                   width * 0.03f);
+}
+
+void crownJewels(Painter& p, Vec2 base, float width) {
+    const float w = width / 2, h = width * 0.62f;
+    p.fill(box({base.x, base.y - width * 0.09f}, {w * 0.96f, width * 0.045f}), kGoldDark.withAlpha(0.6f));
+    p.fill(circle({base.x, base.y - h * 0.5f}, width * 0.08f), kRed);
+    for (float side : {-1.0f, 1.0f})
+        p.fill(circle({base.x + side * w * 0.55f, base.y - h * 0.3f}, width * 0.055f), kBlue);
+    for (Vec2 tip : {Vec2{base.x - w * 1.08f, base.y - h}, Vec2{base.x, base.y - h * 1.1f},
+                     Vec2{base.x + w * 1.08f, base.y - h}})
+        p.fill(circle(tip, width * 0.05f), kGoldLight);
+}
+
+void crown(Painter& p) {
+    const Vec2 base{0.5f, 0.74f};
+    p.outlined(crownShape(base, 0.7f), kGold, kGoldDark);
+    crownJewels(p, base, 0.7f);
+}
+
+// ---- The bosses: one skull each, dressed for its block of five levels. ----
+
+// The skull centred on `c` (the middle of its face) at `s` times the plain icon's size.
+void skullAt(Painter& p, Vec2 c, float s, Color bone = kWhite, Color eyes = kInk) {
+    auto at = [c, s](float x, float y) { return Vec2{c.x + x * s, c.y + y * s}; };
+    Sdf head = unite(circle(at(0, -0.07f), 0.3f * s), box(at(0, 0.2f), {0.17f * s, 0.12f * s}, 0.05f * s));
+    p.outlined(head, bone, kInk);
+    p.fill(circle(at(-0.12f, -0.04f), 0.085f * s), eyes);
+    p.fill(circle(at(0.12f, -0.04f), 0.085f * s), eyes);
+    p.fill(polygon({at(0, 0.05f), at(0.05f, 0.14f), at(-0.05f, 0.14f)}, 0.01f * s), kInk);
+    for (float x : {-0.08f, 0.0f, 0.08f}) p.fill(capsule(at(x, 0.22f), at(x, 0.3f), 0.018f * s), kInk);
+}
+
 void skull(Painter& p) {
-    Sdf head = unite(circle({0.5f, 0.43f}, 0.3f), box({0.5f, 0.7f}, {0.17f, 0.12f}, 0.05f));
-    p.outlined(head, kWhite, kInk);
-    p.fill(circle({0.38f, 0.46f}, 0.085f), kInk);
-    p.fill(circle({0.62f, 0.46f}, 0.085f), kInk);
-    p.fill(polygon({{0.5f, 0.55f}, {0.55f, 0.64f}, {0.45f, 0.64f}}, 0.01f), kInk);
-    for (float x : {0.42f, 0.5f, 0.58f}) p.fill(capsule({x, 0.72f}, {x, 0.8f}, 0.018f), kInk);
+    skullAt(p, {0.5f, 0.5f}, 1);
+}
+
+// A horn from `root` curling up to `tip`, bent toward `bend`, thinning as it goes.
+Sdf horn(Vec2 root, Vec2 bend, Vec2 tip, float width) {
+    const int steps = 10;
+    Sdf h = circle(root, width);
+    Vec2 prev = root;
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / steps, u = 1 - t;
+        Vec2 next = root * (u * u) + bend * (2 * u * t) + tip * (t * t);
+        h = unite(h, capsule(prev, next, width * (1 - 0.8f * t)));
+        prev = next;
+    }
+    return h;
+}
+
+void skullHorned(Painter& p) {
+    for (float side : {-1.0f, 1.0f}) {
+        Sdf h = horn({0.5f + side * 0.2f, 0.36f}, {0.5f + side * 0.44f, 0.3f}, {0.5f + side * 0.36f, 0.06f},
+                     0.075f);
+        p.outlined(h, kRed, kRedDark);
+    }
+    skullAt(p, {0.5f, 0.56f}, 0.85f, Color::hex(0xFFE9E0), kRedDark);
+}
+
+void skullCrowned(Painter& p) {
+    skullAt(p, {0.5f, 0.64f}, 0.78f);
+    const Vec2 base{0.5f, 0.4f};
+    p.outlined(crownShape(base, 0.46f), kGold, kGoldDark);
+    crownJewels(p, base, 0.46f);
+}
+
+void skullPirate(Painter& p) {
+    const Vec2 c{0.54f, 0.55f};
+    skullAt(p, c, 0.88f);
+    // The bandana: the top of the head and two tails knotted at the left.
+    Sdf top =
+        intersect(grow(circle({c.x, c.y - 0.062f}, 0.264f), 0.02f), box({c.x, c.y - 0.25f}, {0.4f, 0.13f}));
+    Sdf tails = unite(polygon({{0.3f, 0.36f}, {0.1f, 0.42f}, {0.14f, 0.5f}}, 0.02f),
+                      polygon({{0.3f, 0.38f}, {0.14f, 0.6f}, {0.22f, 0.62f}}, 0.02f));
+    p.outlined(unite(top, tails), kRed, kRedDark);
+    for (float x : {0.44f, 0.58f, 0.72f}) p.fill(circle({x, c.y - 0.23f}, 0.025f), kWhite.withAlpha(0.85f));
+    // The patch over the eye on the right, and its strap.
+    p.fill(capsule({0.3f, 0.4f}, {0.82f, 0.56f}, 0.018f), kInk);
+    p.outlined(circle({c.x + 0.106f, c.y - 0.035f}, 0.095f), kInk, kInk, 0.01f);
+}
+
+void skullHelmet(Painter& p) {
+    const Vec2 c{0.5f, 0.58f};
+    // The plume goes behind the helmet.
+    p.outlined(horn({0.5f, 0.3f}, {0.46f, 0.02f}, {0.84f, 0.14f}, 0.075f), kRed, kRedDark);
+    skullAt(p, c, 0.84f);
+    Sdf dome =
+        intersect(grow(circle({c.x, c.y - 0.06f}, 0.252f), 0.04f), box({c.x, c.y - 0.23f}, {0.4f, 0.15f}));
+    Sdf brim = box({c.x, c.y - 0.1f}, {0.33f, 0.04f}, 0.03f);
+    p.outlined(unite(dome, brim), kGrey, kGreyDark);
+    p.fill(box({c.x, c.y - 0.22f}, {0.03f, 0.15f}, 0.02f), kGreyDark.withAlpha(0.5f));
+    for (float x : {-0.24f, -0.12f, 0.12f, 0.24f}) p.fill(circle({c.x + x, c.y - 0.1f}, 0.018f), kGreyDark);
+    p.fill(capsule({c.x - 0.18f, c.y - 0.3f}, {c.x - 0.1f, c.y - 0.36f}, 0.02f), kWhite.withAlpha(0.7f));
+}
+
+// The last block's boss burns: tongues of fire fan out above the skull.
+void skullFlaming(Painter& p) {
+    const Vec2 c{0.5f, 0.56f};
+    auto dir = [](float degrees) {
+        float a = degrees * kPi / 180;
+        return Vec2{std::cos(a), std::sin(a)};  // y down: -90 points up
+    };
+    Sdf flames = circle(c, 0.3f);
+    const float reach[] = {0.36f, 0.42f, 0.47f, 0.42f, 0.36f};
+    for (int i = 0; i < 5; ++i) {
+        float a = -150 + 30.0f * static_cast<float>(i);
+        flames =
+            unite(flames,
+                  polygon({c + dir(a - 20) * 0.28f, c + dir(a) * reach[i], c + dir(a + 20) * 0.28f}, 0.02f));
+    }
+    p.outlined(flames, kOrange, kRedDark);
+    p.fill(grow(flames, -0.07f), kGold);
+    skullAt(p, {0.5f, 0.6f}, 0.8f, Color::hex(0xFFF4D6), kRed);
 }
 
 // ---- Interface sprites (light grey, tinted by the image colour). ----
@@ -311,7 +440,14 @@ const bool kRegistered = [] {
         {"icons/tick", {tick}},
         {"icons/play", {play}},
         {"icons/star", {starIcon}},
+        {"icons/gem", {gem}},
+        {"icons/crown", {crown}},
         {"icons/skull", {skull}},
+        {"icons/skull_horned", {skullHorned}},
+        {"icons/skull_crowned", {skullCrowned}},
+        {"icons/skull_pirate", {skullPirate}},
+        {"icons/skull_helmet", {skullHelmet}},
+        {"icons/skull_flaming", {skullFlaming}},
         {"ui/button", {[](Painter& p) { button(p, s.buttonCorner); }, true}},
         {"ui/panel", {[](Painter& p) { panel(p, s.buttonCorner * 0.6f); }, true}},
         {"ui/circle", {[](Painter& p) {

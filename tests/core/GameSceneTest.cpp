@@ -67,6 +67,26 @@ TEST_F(GameScene, TheBarFixesTheKindOfEachLevel) {
     }
 }
 
+// Six blocks of five levels: each has its own icon and its own boss, and no two pictures are
+// alike (a copied name or an icon drawn like another shows here).
+TEST_F(GameScene, EveryBlockHasItsOwnIconAndBoss) {
+    play(7, 8);
+    const auto& icons = bar()._LevelsIcons;
+    const auto& bosses = bar()._BossImage;
+    ASSERT_EQ(icons.size(), 6u);
+    ASSERT_EQ(bosses.size(), 6u);
+    EXPECT_EQ(bar().ActStyle->sprite, icons[1]) << "level 7 is in the second block";
+    EXPECT_EQ(bar().BossImg->sprite, bosses[1]);
+    EXPECT_EQ(bar().NextStyle->sprite, icons[2]);
+    for (const auto* list : {&icons, &bosses})
+        for (size_t i = 0; i < list->size(); ++i)
+            for (size_t j = 0; j < i; ++j) {
+                ASSERT_TRUE((*list)[i] && (*list)[i]->picture()) << i;
+                EXPECT_NE((*list)[i]->picture()->pixels, (*list)[j]->picture()->pixels)
+                    << "blocks " << j << " and " << i << " look alike";
+            }
+}
+
 TEST_F(GameScene, TutorialLevelsShowOnlyTheirCaptionAndCourse) {
     record->_TutorialLevel = 1;
     record->_Level = 7;
