@@ -174,6 +174,9 @@ void FinishSC::hideAtStart() {
     if (_BackGround && !_BGcolor.empty()) _BackGround->color = _BGcolor[0];
     scaleNow(_CoinTextFin);
     scaleNow(_PoolCoin);
+    // The coins that fly to the counter wait stacked on the big coin: hidden until they spread.
+    for (Ref<UiImage>& coin : CoinArr)
+        if (coin) coin->transform().setLocalScale(Vec3::zero());
     scaleNow(_TextHS);
     scaleNow(_TextKO);
     scaleNow(_BgCoin);
@@ -424,6 +427,7 @@ Routine FinishSC::CollectMoney() {
     for (Ref<UiImage>& coin : CoinArr) {
         if (!coin) continue;
         Vec3 spot = engine().random().insideUnitSphere() * S::kCoinSpread;
+        coin->transform().setLocalScale(Vec3::one());
         tweenLocalMove(coin->transform(), spot, S::kCoinSpreadTime).ease(Ease::OutQuad);
         startRoutine(MoveCoin(coin));
         sound(&SoundFX::_AC_Coin);
@@ -468,8 +472,7 @@ Routine FinishSC::MoveCoin(Ref<UiImage> GO) {
     Ref<UiImage> coin = GO;
     tweenScale(GO->transform(), 0.0f, S::kCoinShrinkTime).ease(Ease::InCubic).onComplete([coin] {
         if (!coin) return;
-        coin->transform().setLocalPosition(S::kCoinRest);
-        coin->transform().setLocalScale(Vec3::one());
+        coin->transform().setLocalPosition(S::kCoinRest);  // back in the pool, hidden
     });
 }
 
