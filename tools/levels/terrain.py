@@ -124,7 +124,7 @@ def split_bridges(segs, stop_zs, bridges):
 def shaped(heights, bridges=None, water=None):
     """A floor function (see make.py) for a course whose stops stand at `heights` (one a stop, m)
     and whose stops named in `bridges` {stop index: width} stand on a bridge over pits. `water`,
-    a material role, lays a surface far down in the pits for the look (it never collides)."""
+    a material role, lays a surface far down in each bridge's pits for the look."""
     bridges = bridges or {}
 
     def build(length, mats, stop_zs):
@@ -141,13 +141,21 @@ def shaped(heights, bridges=None, water=None):
             if not bridge:
                 objs += edges(str(k), seg, mats)
         objs.append({"name": "Tiles", "children": looks})
-        if water and bridges:
-            objs.append(blocks.visual("Water", (0, -3.0, length / 2),
-                                      blocks.box_mesh((40, 0.2, length + 60)), mats[water], shadows=False))
+        if water:
+            objs += [pit_floor(i, stop_zs[i], heights[i], mats[water]) for i in sorted(bridges)]
         objs += back_wall(mats)
         return objs
 
     return build
+
+
+def pit_floor(i, z, h, material):
+    """Water (or a street, or snow) far down in a bridge's pits: seen only through them, never
+    solid, so a body falling in drops through it and out of the course."""
+    start, end = z + BRIDGE_START, z + FLAT_AFTER
+    size = (blocks.FLOOR_WIDTH + 1.0, 0.2, end - start + 1.0)
+    return blocks.visual("PitFloor%d" % (i + 1), (0, h - 3.0, (start + end) / 2), blocks.box_mesh(size), material,
+                         shadows=False)
 
 
 def back_wall(mats):
