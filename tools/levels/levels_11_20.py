@@ -210,7 +210,7 @@ LEVELS = [
          lifted([small("Hostage", L, 8.8), ("Enemy", -0.9, 6.2), ("Enemy", 0.9, 6.2), ("Gunner", -0.3, 9.2),
                  ("Gunner", 0.7, 9.4), wall(R, 7.4), crate(L, 6.2)], -0.6),
          [("Enemy", -0.5, 5.8), ("Enemy", 0.3, 6.6), ("Enemy", 1.0, 6.0), ("Gunner", -0.6, 9.2), ("Gunner", 0.6, 9.2),
-          fan(L, 7.4), small("TNT", R, 8.4), levels.boom_wall(R, 5.0)],
+          fan(R, 8.8), small("TNT", L, 8.4), levels.boom_wall(R, 5.0)],
      ]},
     # Level20: the castle at night and its boss; up the ramparts, a hostage among gunners on the
     # wall walk, the drawbridge over the moat, and a courtyard of battlements and towers.
