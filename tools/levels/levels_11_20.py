@@ -159,9 +159,9 @@ LEVELS = [
      ]},
     # Level17: a misty swamp; down into the bog, a boardwalk over black water, fans beside TNT
     # and a hostage among gunners on the bank.
-    {"theme": theme("Level17", "reeds", ("#6a7a58", "#5f6e4e", "#a89a70", "#4a4a3a", "#3a3a2a", "#5a7040",
+    {"theme": theme("Level17", "reeds", ("#6b5e4a", "#605340", "#a89a70", "#4a4a3a", "#3a3a2a", "#5a7040",
                                           "#c8e070"),
-                    look("#8a9a8a", "#c8d0b8", "#e8e8c8", "#a8b0a0", "#4a5038"), water="#2a3a30"),
+                    look("#8a8a9e", "#cfd2c4", "#e8e8c8", "#a8a8b4", "#4a4438"), water="#2a3a30"),
      "floor": terrain.shaped([0, -0.8, -0.8, 0.6, 0], bridges={2: 2.6}, water="Water"),
      "key": (0, R, 4.5),
      "stops": [
