@@ -155,7 +155,7 @@ LEVELS = [
                  pylon(L, 9.0)], 1.2),
          lifted(ledges(7.0, L) + [("Enemy", 0.0, 6.0), ("Gunner", 0.5, 9.2), crate(R, 5.0)], 0.4),
          [small("Hostage", L, 8.8), ("Enemy", -0.9, 6.2), ("Enemy", 0.2, 6.6), ("Enemy", 1.0, 6.2),
-          ("Gunner", 0.4, 9.2), wall(R, 7.4), crate(L, 7.0)],
+          ("Gunner", 0.4, 9.2), wall(R, 8.6), crate(L, 7.0)],
      ]},
     # Level17: a misty swamp; down into the bog, a boardwalk over black water, fans beside TNT
     # and a hostage among gunners on the bank.
