@@ -12,7 +12,7 @@ five stops of four or five enemies with two gunners at the hardest.
 
 import levels
 import terrain
-from levels import L, R, SIDE, box, chest, crate, fan, small, wall
+from levels import L, R, box, chest, crate, fan, small, wall
 from terrain import lifted, ledges
 
 PYLON_X = 2.2  # beside a bridge, over the pit

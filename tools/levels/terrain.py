@@ -20,6 +20,8 @@ import blocks
 
 FLAT_BEFORE, FLAT_AFTER = 4.0, 11.0  # the flat stretch around a stop's trigger
 BRIDGE_START = 2.0  # a bridge begins this far past its stop's trigger
+# A bridge's width: room for two enemies side by side, and a pit of at least half a metre each side.
+BRIDGE_MIN, BRIDGE_MAX = 1.8, blocks.FLOOR_WIDTH - 1.0
 RAMP_MAX_RISE = 2.0  # m over one ramp (about 16 degrees over the 7 m between two flats)
 DIP_MAX = -1.0  # deeper dips would put a standing enemy's pelvis near the fallen-off height
 FLOOR_DEPTH = 1.0
@@ -50,7 +52,7 @@ def segments(knots):
     return [(a[0], a[1], b[0], b[1]) for a, b in zip(knots, knots[1:]) if b[0] - a[0] > 1e-6]
 
 
-def slab(name, z0, y0, z1, y1, x, width, depth, top_lift=0.0):
+def slab(z0, y0, z1, y1, x, width, depth, top_lift=0.0):
     """Position, turn and size of a box whose top face runs from (z0, y0) to (z1, y1) at `x`
     (raised by `top_lift` along the face's normal)."""
     dz, dy = z1 - z0, y1 - y0
@@ -73,7 +75,7 @@ def ground(name, seg, x, width):
     # Flats reach a little into the next piece, so a seam never leaves a gap to catch a foot.
     if abs(y1 - y0) < 1e-6:
         z0, z1 = z0 - 0.02, z1 + 0.02
-    pos, pitch, size = slab(name, z0, y0, z1, y1, x, width, FLOOR_DEPTH)
+    pos, pitch, size = slab(z0, y0, z1, y1, x, width, FLOOR_DEPTH)
     return placed({"name": name, "tag": "Static", "layer": blocks.LAYER_GROUND, "position": blocks.vec(*pos),
                    "components": [{"type": "BoxCollider", "size": blocks.vec(*size)}]}, pitch)
 
@@ -86,7 +88,7 @@ def tiles(seg, x, width, mats, first):
     for k in range(n):
         a, b = z0 + (z1 - z0) * k / n, z0 + (z1 - z0) * (k + 1) / n
         ya, yb = y0 + (y1 - y0) * k / n, y0 + (y1 - y0) * (k + 1) / n
-        pos, pitch, size = slab("", a, ya, b, yb, x, width, FLOOR_DEPTH)
+        pos, pitch, size = slab(a, ya, b, yb, x, width, FLOOR_DEPTH)
         mat = mats["Floor"] if (first + k) % 2 == 0 else mats["FloorAlt"]
         out.append(placed(blocks.visual("Tile%d" % (first + k), pos, blocks.box_mesh(size), mat, shadows=False),
                           pitch))
@@ -98,7 +100,7 @@ def edges(name, seg, mats):
     ex = blocks.FLOOR_WIDTH / 2 + blocks.EDGE_WIDTH / 2
     out = []
     for side, x in (("L", -ex), ("R", ex)):
-        pos, pitch, size = slab("", z0, y0, z1, y1, x, blocks.EDGE_WIDTH, blocks.EDGE_HEIGHT, blocks.EDGE_HEIGHT)
+        pos, pitch, size = slab(z0, y0, z1, y1, x, blocks.EDGE_WIDTH, blocks.EDGE_HEIGHT, blocks.EDGE_HEIGHT)
         o = blocks.solid("Edge%s%s" % (side, name), pos, size, mats["Edge"], layer=blocks.LAYER_GROUND,
                          shadows=False)
         out.append(placed(o, pitch))
@@ -129,8 +131,9 @@ def shaped(heights, bridges=None, water=None):
 
     def build(length, mats, stop_zs):
         for i, w in bridges.items():
-            if not 2 * 0.9 <= w <= blocks.FLOOR_WIDTH - 1:
-                raise blocks.LayoutError("bridge at stop %d: width %.2f" % (i + 1, w))
+            if not BRIDGE_MIN <= w <= BRIDGE_MAX:
+                raise blocks.LayoutError("bridge at stop %d: width %.2f outside %.1f..%.1f" % (i + 1, w, BRIDGE_MIN,
+                                                                                           BRIDGE_MAX))
         pieces = split_bridges(segments(profile(length, stop_zs, heights)), stop_zs, bridges)
         objs, looks, n = [], [], 0
         for k, (seg, bridge) in enumerate(pieces):
