@@ -114,8 +114,8 @@ LEVELS = [
     # ledges at two heights on the way down.
     {"theme": theme("Level14", "pines", ("#eef4fa", "#dde8f2", "#9fb6c8", "#5d7a94", "#2f5d4a", "#3f7a5e",
                                           "#ffffff"),
-                    look("#7fa8d8", "#eef3f8", "#fffaf0", "#cfdcec", "#9aa8b8"), water="#c8d8e8"),
-     "floor": terrain.shaped([0, 1.2, 2.0, 0.8, 0], bridges={2: 2.4}, water="Water"),
+                    look("#7fa8d8", "#eef3f8", "#fffaf0", "#cfdcec", "#9aa8b8"), water="#6f8aa6"),
+     "floor": terrain.shaped([0, 1.2, 2.0, 0.8, 0], bridges={2: 2.4}, water="Water", water_y=-6.0),
      "key": (0, R, 4.5),
      "stops": [
          [("Enemy", -0.9, 6.0), ("Enemy", 0.9, 6.0), ("Gunner", 0.3, 9.0), wall(L, 7.2), box(R, 7.4)],
@@ -146,7 +146,7 @@ LEVELS = [
     {"theme": theme("Level16", "towers", ("#8a7f9a", "#7d728d", "#f0c890", "#5a4a6a", "#3a3450", "#6a5a80",
                                           "#ffd070"),
                     look("#3a2f6a", "#ff9a6a", "#ffb880", "#8a7ab0", "#5a4058"), water="#2a2638"),
-     "floor": terrain.shaped([0, 1.2, 0.4, 0], bridges={1: 2.4}, water="Water"),
+     "floor": terrain.shaped([0, 1.2, 0.4, 0], bridges={1: 2.4}, water="Water", water_y=-6.0),
      "key": (0, L, 4.5),
      "stops": [
          [("Enemy", -0.9, 6.0), ("Enemy", 0.9, 6.0), ("Enemy", 0.0, 7.2), ("Gunner", 0.4, 9.2), wall(L, 7.0),
@@ -198,7 +198,7 @@ LEVELS = [
     {"theme": theme("Level19", "chimneys", ("#8a8e94", "#7d8188", "#f0c020", "#4a5058", "#6a4a3a", "#5a6068",
                                           "#ff8a20"),
                     look("#6a7a88", "#d8c8a8", "#ffe8c0", "#a0a8b0", "#5a5048"), water="#3a3028"),
-     "floor": terrain.shaped([0, 0.8, 0.8, -0.6, 0], bridges={2: 2.4}, water="Water"),
+     "floor": terrain.shaped([0, 0.8, 0.8, -0.6, 0], bridges={2: 2.4}, water="Water", water_y=-6.0),
      "key": (0, R, 4.5),
      "stops": [
          [("Enemy", -1.0, 6.0), ("Enemy", -0.1, 6.6), ("Enemy", 0.6, 5.8), ("Gunner", 0.3, 9.2), fan(R, 7.6),

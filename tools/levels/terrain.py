@@ -25,6 +25,7 @@ BRIDGE_MIN, BRIDGE_MAX = 1.8, blocks.FLOOR_WIDTH - 1.0
 RAMP_MAX_RISE = 2.0  # m over one ramp (about 16 degrees over the 7 m between two flats)
 DIP_MAX = -1.0  # deeper dips would put a standing enemy's pelvis near the fallen-off height
 FLOOR_DEPTH = 1.0
+WATER_Y = -3.0  # a pit's surface: below the height at which a fallen enemy counts as knocked out
 
 
 # ---- Floor shapes --------------------------------------------------------------------------
@@ -123,10 +124,11 @@ def split_bridges(segs, stop_zs, bridges):
     return out
 
 
-def shaped(heights, bridges=None, water=None):
+def shaped(heights, bridges=None, water=None, water_y=WATER_Y):
     """A floor function (see make.py) for a course whose stops stand at `heights` (one a stop, m)
     and whose stops named in `bridges` {stop index: width} stand on a bridge over pits. `water`,
-    a material role, lays a surface far down in each bridge's pits for the look."""
+    a material role, lays a surface far down in each bridge's pits for the look, at `water_y`
+    (a street or a chasm's floor lies deeper than water, half hidden in the fog)."""
     bridges = bridges or {}
 
     def build(length, mats, stop_zs):
@@ -145,20 +147,20 @@ def shaped(heights, bridges=None, water=None):
                 objs += edges(str(k), seg, mats)
         objs.append({"name": "Tiles", "children": looks})
         if water:
-            objs += [pit_floor(i, stop_zs[i], heights[i], mats[water]) for i in sorted(bridges)]
+            objs += [pit_floor(i, stop_zs[i], water_y, mats[water]) for i in sorted(bridges)]
         objs += back_wall(mats)
         return objs
 
     return build
 
 
-def pit_floor(i, z, h, material):
+def pit_floor(i, z, y, material):
     """Water (or a street, or snow) far down in a bridge's pits: seen only through them, never
     solid, so a body falling in drops through it and out of the course."""
     start, end = z + BRIDGE_START, z + FLAT_AFTER
     size = (blocks.FLOOR_WIDTH + 1.0, 0.2, end - start + 1.0)
-    return blocks.visual("PitFloor%d" % (i + 1), (0, h - 3.0, (start + end) / 2), blocks.box_mesh(size), material,
-                         shadows=False)
+    return blocks.visual("PitFloor%d" % (i + 1), (0, y, (start + end) / 2), blocks.box_mesh(size),
+                         material, shadows=False)
 
 
 def back_wall(mats):
