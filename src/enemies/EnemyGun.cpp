@@ -39,6 +39,10 @@ void EnemyGun::Start() {
     startRoutine(balanceLoop());
 }
 
+void EnemyGun::Update() {
+    if (!_DeadBool && belowCourse(*this)) _Dead(pelvisPosition(*this));
+}
+
 Routine EnemyGun::balanceLoop() {
     for (;;) {
         co_await waitSeconds(EnemyGunSettings::kBalanceInterval);

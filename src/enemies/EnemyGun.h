@@ -49,6 +49,8 @@ class EnemyGun : public Component, public EnemyCore {
     static void reflect(Fields<EnemyGun>& f);
     void Awake() override;
     void Start() override;
+    // Flung off the course it is beaten: its fall counts as a knock-out (as EnemySC's).
+    void Update() override;
 
     void StartMoveToPlayer();
     void DollarSpawn();

@@ -70,6 +70,10 @@ bool EnemySC::onBonusLevel() const {
     return bar && bar->_BonusActive;
 }
 
+void EnemySC::Update() {
+    if (!_DeadBool && belowCourse(*this)) _Dead(pelvisPosition(*this));
+}
+
 Routine EnemySC::startSequence() {
     gatherRig();
     co_await waitSeconds(EnemyTuning::kGatherWait);

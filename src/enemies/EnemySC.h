@@ -43,6 +43,9 @@ class EnemySC : public Component, public EnemyCore {
     static void reflect(Fields<EnemySC>& f);
     void Awake() override;
     void Start() override;
+    // Flung off the course (over the edge, into a pit beside a bridge) it is beaten: its fall
+    // counts as a knock-out, whatever it struck before.
+    void Update() override;
 
     void StartMoveToPlayer();
     void DollarSpawn();

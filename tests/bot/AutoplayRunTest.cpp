@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +19,16 @@ int countLines(const std::string& text, const std::string& word) {
     for (std::string line; std::getline(in, line);)
         n += line.rfind("autoplay ", 0) == 0 && line.find(word) != std::string::npos;
     return n;
+}
+
+// The store's level after `wins` levels won in a row from template 0: the catalogue's next
+// template each time, and after its last, template 5.
+int templateAfterWins(int wins) {
+    const auto catalogue = readJsonFile(std::filesystem::path(SNAPLINE_CONTENT_DIR) / "data/Level_Arry.json");
+    const int templates = static_cast<int>(catalogue["_Levels"].size());
+    int level = 0;
+    for (int i = 0; i < wins; ++i) level = level + 1 < templates ? level + 1 : 5;
+    return level;
 }
 
 // The bot acts only through taps and button presses, yet clears the sandbox's first stop: its
@@ -50,9 +61,9 @@ TEST(AutoplayRun, BadBotArgumentsExitWithTwoAndSayWhy) {
 }
 
 // The whole loop: start screen, stops, finish, offers, next level, ten times in a row. The store
-// then holds what the finish rules say: ten levels on from template 0 wrap to template 5, the
-// progress counter is 11, and the gun bar went 15 ... 90, 100 (the offer, back to 0), 15, 30: the
-// bonus level ends on the wheel, which shows no gun panel.
+// then holds what the finish rules say: ten levels on from template 0 (wrapping to template 5
+// after the catalogue's last), the progress counter is 11, and the gun bar went 15 ... 90, 100
+// (the offer, back to 0), 15, 30: the bonus level ends on the wheel, which shows no gun panel.
 TEST(AutoplayRun, WinsTenLevelsInARowFromAStorePastTheTutorial) {
     TempDir dir;
     GameRun first = runGame("--headless --data-dir data --quit-after 3", dir.path);
@@ -71,7 +82,7 @@ TEST(AutoplayRun, WinsTenLevelsInARowFromAStorePastTheTutorial) {
     EXPECT_EQ(countLines(run.output, " won "), 10) << run.output;
     auto prefs = snap::PrefStore::open(store);
     EXPECT_EQ(levelBefore, 0);
-    EXPECT_EQ(prefs->getInt("Level"), 5);
+    EXPECT_EQ(prefs->getInt("Level"), templateAfterWins(10));
     EXPECT_EQ(prefs->getInt("LevelProgress"), 11);
     EXPECT_GT(prefs->getInt("Money"), moneyBefore);
     EXPECT_EQ(prefs->getInt("GunProggres"), 30);
@@ -153,7 +164,7 @@ TEST(AutoplayRun, TheThirdKeyLeadsIntoTheChestRoomWhosePrizesTheStoreKeeps) {
 }
 
 // A new player's whole road: the three tutorial levels, then the ten levels. Tutorial levels
-// advance the tutorial counter only, so the ten levels then run from template 0 and wrap to 5.
+// advance the tutorial counter only, so the ten levels then run on from template 0.
 TEST(AutoplayRun, PlaysTheTutorialsAndTheTenLevelsFromAFreshStore) {
     TempDir dir;
     GameRun run = runGame("--headless --data-dir data --autoplay 13 --seed 13", dir.path);
@@ -162,7 +173,7 @@ TEST(AutoplayRun, PlaysTheTutorialsAndTheTenLevelsFromAFreshStore) {
     EXPECT_EQ(countLines(run.output, " won "), 13) << run.output;
     auto prefs = snap::PrefStore::open(dir.path / "data/prefs.db");
     EXPECT_EQ(prefs->getInt("_TutorialLevel"), 3);
-    EXPECT_EQ(prefs->getInt("Level"), 5);
+    EXPECT_EQ(prefs->getInt("Level"), templateAfterWins(10));
     EXPECT_EQ(prefs->getInt("LevelProgress"), 11);
     // The run ends with its summary, whose coins add up to the purse (a fresh store holds none).
     size_t at = run.output.find("autoplay summary: 13 levels, 13 won, 0 lost; coins earned ");

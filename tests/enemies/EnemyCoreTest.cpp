@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "enemies/Boss_SC.h"
 #include "enemies/EnemyGun.h"
@@ -61,6 +62,31 @@ TYPED_TEST(EnemyCoreKeys, SharedKeysLandInEachKindAndReadBackByName) {
     EXPECT_EQ(dumped["_GoToPlayerBool"], false);
     EXPECT_EQ(dumped["_TransPelvis"], objectPathJson(pelvis));
     EXPECT_EQ(dumped["_DollarPrefab"], "templates/enemies/Dollar.json");
+}
+
+// An enemy yanked over the course's edge (into a pit beside a bridge) is beaten when it falls
+// below the course: counted once, as a knock-out by a blow would be; one on the floor beside it
+// stays standing.
+template <class Kind>
+class EnemyFall : public EnemyWorld {};
+using FallingKinds = ::testing::Types<EnemySC, EnemyGun>;
+TYPED_TEST_SUITE(EnemyFall, FallingKinds);
+
+TYPED_TEST(EnemyFall, FallingOffTheCourseCountsAsOneKnockOut) {
+    this->addKillFeedback();
+    const char* name = std::is_same_v<TypeParam, EnemySC> ? "Enemy" : "Gunner";
+    TypeParam* grounded = this->template spawn<TypeParam>(name, {0, 0, 0});
+    TypeParam* falling = this->template spawn<TypeParam>(name, {60, 0, 0});  // beyond the floor's edge
+    for (TypeParam* e : {grounded, falling}) e->StartMoveToPlayer();
+    this->seconds(2);
+    EXPECT_TRUE(falling->_DeadBool);
+    EXPECT_TRUE(falling->_BoolDoolarWas);
+    EXPECT_EQ(this->record->_MissKnock, 1);
+    EXPECT_EQ(this->gm->_IntKO, 1);
+    EXPECT_EQ(this->knockOutPopups(), 1);
+    EXPECT_FALSE(grounded->_DeadBool);
+    this->seconds(1);
+    EXPECT_EQ(this->gm->_IntKO, 1) << "falling on changes nothing";
 }
 
 }  // namespace

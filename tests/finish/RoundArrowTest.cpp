@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/Level_Arry.h"
 #include "core/Level_progress.h"
 #include "engine/scene/Content.h"
 #include "engine/ui/UiImage.h"
@@ -279,7 +280,7 @@ TEST_F(Wheel, AVideoAnsweringAfterTheLevelWasLeftTouchesNothing) {
 
 TEST_F(Wheel, FinishingOnTheLastTemplateGoesOnAtTheFirst) {
     play(7, 8);
-    record->_Level = 9;
+    record->_Level = static_cast<int>(wheel()._LevelArry->_Levels.size()) - 1;
     platform().Active();
     seconds(1.1);
     EXPECT_EQ(record->_Level, 0);
