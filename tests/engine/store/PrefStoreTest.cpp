@@ -243,7 +243,7 @@ constexpr int kBatchKeys = 2000;
 }
 
 // Starts the child, lets it finish `batches` saves, kills it `delay` after the next save began.
-// Answers the number of saves it completed.
+// Answers the number of saves it reported complete (one more may have committed unreported).
 int killDuringSave(const fs::path& file, int batches, std::chrono::microseconds delay) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
@@ -263,6 +263,10 @@ int killDuringSave(const fs::path& file, int batches, std::chrono::microseconds 
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    // The child went on saving while we waited (a busy machine may oversleep by milliseconds):
+    // count the saves it reported before it died.
+    while (read(fds[0], &c, 1) == 1)
+        if (c == 'D') ++done;
     close(fds[0]);
     return WIFSIGNALED(status) ? done : -1;
 }
