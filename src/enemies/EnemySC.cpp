@@ -59,6 +59,11 @@ void EnemySC::Start() {
     startRoutine(startSequence());
 }
 
+// Not a routine: a knock-out stops the enemy's routines, and a limp body may fall later.
+void EnemySC::Update() {
+    if (!_DeadBool && belowCourse(*this)) _Dead(pelvisPosition(*this));
+}
+
 void EnemySC::gatherRig() {
     _CJ_Boss = refsInChildren<ConfigurableJoint>(gameObject());
     if (_SMR.empty()) _SMR = jointedRenderers(gameObject());
