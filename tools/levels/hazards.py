@@ -191,6 +191,32 @@ def slider_platform(w, h, d, dx, dz, period):
     return "Slider:%gx%gx%g:%g:%g:%g" % (w, h, d, dx, dz, period)
 
 
+# ---- Breakable screens ----------------------------------------------------------------------
+
+
+def _screen_params(kind):
+    w, h = [float(v) for v in kind.split(":")[1].split("x")]
+    return w, h
+
+
+def build_screen(name, kind, x, z, turn, lift, mats):
+    """A breakable wall (the BoomWall prop) scaled down to W wide and H high, standing across the
+    course at a side: an enemy behind it shows only its head until the web's ball breaks it."""
+    w, h = _screen_params(kind)
+    wall_w, wall_h = blocks.FOOTPRINTS["BoomWall"][0], 2.5
+    o = blocks.instance("BoomWall", name, (x, 0, z), rot=turn)
+    o["scale"] = vec(w / wall_w, h / wall_h, 1)
+    return [o]
+
+
+blocks.PIECES["Screen"] = blocks.Piece(build_screen, lambda k: (_screen_params(k)[0], 0.4))
+
+
+def screen(side, z, w=1.0, h=1.2):
+    """A screen at a side, across the course, from the edge of the lane out to the floor's edge."""
+    return ("Screen:%gx%g" % (w, h), side * (HALF - w / 2), z)
+
+
 # ---- Scenery ---------------------------------------------------------------------------------
 
 
