@@ -93,13 +93,13 @@ LEVELS = [
          [small("Hostage", R, 8.8), fan(L, 7.4), ("Enemy", -0.2, 6.0), ("Enemy", 0.9, 6.4), small("TNT", R, 6.8),
           ("Gunner", 0.4, 9.4), wall(R, 4.4)],
      ],
-     "boss": [("Boss", 0.0, 7.8), ("Crate", -1.4, 5.4), ("TNT", 1.4, 5.4), ("Fan", -1.2, 10.1),
+     "boss": [("Boss", 0.0, 7.8), ("TNT", -1.4, 5.4), ("Crate", 1.3, 5.4), ("Fan", -1.2, 10.1),
               ("Block:0.4x3.0x4.6", -2.3, 6.3), (slider_platform(0.4, 2.0, 2.4, 0, 2.0, 3.0), 2.3, 6.3),
               ("Block:1.6x3.0x0.4", 1.7, 9.6, -45), ("Block:5.0x3.0x0.6", 0.0, 11.7)]},
     # Level26: a coral reef; enemies ride sliding rocks at the sides, fans beside TNT.
-    {"theme": theme("Level26", "coral", "#f0dca0", "#e6ce8c", "#ff7a8a", "#2a8a9a", "#ff5a7a", "#ffb03a",
+    {"theme": theme("Level26", "coral", "#f6c888", "#ecb976", "#ff7a8a", "#2a8a9a", "#ff5a7a", "#ffb03a",
                     look={"skyTop": "#0a4a8a", "skyHorizon": "#3ad4d0", "sunColor": "#d0fff8",
-                          "ambientSky": "#4ab0d0", "ambientGround": "#8a6a4a"}),
+                          "ambientSky": "#6ab8c8", "ambientGround": "#a07a50"}),
      "key": (1, R, 4.5),
      "stops": [
          ferry(R, 7.0, period=3.6) + [("Enemy", -0.8, 6.0), ("Enemy", 0.4, 6.6), wall(L, 7.6), crate(R, 4.2)],
@@ -112,7 +112,7 @@ LEVELS = [
      ]},
     # Level27: sky islands; the course crosses open gaps at its sides (yank an enemy over and it
     # falls), a slab slides over one of them and planks close another.
-    {"theme": theme("Level27", "clouds", "#8ad66a", "#7cc95c", "#ffffff", "#a08060", "#ffffff", "#e8f4ff",
+    {"theme": theme("Level27", "clouds", "#9bd27e", "#8ec672", "#ffffff", "#a08060", "#ffffff", "#e8f4ff",
                     look={"skyTop": "#3a8aff", "skyHorizon": "#ffffff", "sunColor": "#fffae0",
                           "ambientSky": "#b0d8ff", "ambientGround": "#7ab06a"}),
      "key": (0, R, 4.5),
