@@ -112,9 +112,9 @@ LEVELS = [
      ]},
     # Level27: sky islands; the course crosses open gaps at its sides (yank an enemy over and it
     # falls), a slab slides over one of them and planks close another.
-    {"theme": theme("Level27", "clouds", "#9bd27e", "#8ec672", "#ffffff", "#a08060", "#ffffff", "#e8f4ff",
-                    look={"skyTop": "#3a8aff", "skyHorizon": "#ffffff", "sunColor": "#fffae0",
-                          "ambientSky": "#b0d8ff", "ambientGround": "#7ab06a"}),
+    {"theme": theme("Level27", "clouds", "#b9addf", "#ab9ed6", "#ffffff", "#7a6aa8", "#ffffff", "#e8f4ff",
+                    look={"skyTop": "#1a62e8", "skyHorizon": "#9fd2ff", "sunColor": "#fffae0",
+                          "ambientSky": "#b0d8ff", "ambientGround": "#8a80b0"}),
      "key": (0, R, 4.5),
      "floor": pit_floor({0: [pit(-2.5, -1.1, 5.0, 9.0), pit(1.1, 2.5, 5.0, 9.0)],
                          1: [pit(-2.5, 2.5, 5.0, 8.8, slide(0.8, 0, 2.8))],
@@ -128,11 +128,11 @@ LEVELS = [
          [small("Hostage", R, 8.8), fan(L, 7.0), ("Enemy", -0.5, 6.0), ("Enemy", 0.7, 6.2), ("Gunner", 0.4, 9.4),
           ("Gunner", -0.8, 9.8), small("TNT", R, 6.4), crate(L, 5.2)],
      ]},
-    # Level28: the golden palace, the second bonus run: chests behind breakable screens, a slab
-    # sliding under a crowd, ferrying platforms.
-    {"theme": theme("Level28", "domes", "#f4e4b0", "#ead69a", "#ffd23a", "#c8a040", "#fff0c0", "#ffc020",
-                    look={"skyTop": "#ff9a5a", "skyHorizon": "#fff0c0", "sunColor": "#ffe8a0",
-                          "ambientSky": "#ffd8a0", "ambientGround": "#a08040"}),
+    # Level28: the palace, the second bonus run: white marble, gold and ruby; chests behind
+    # breakable screens, a slab sliding under a crowd, ferrying platforms.
+    {"theme": theme("Level28", "domes", "#f6eef6", "#ebdfec", "#ffc62a", "#a0204a", "#f4eee0", "#ffc020",
+                    look={"skyTop": "#5a2a8a", "skyHorizon": "#ff9ab0", "sunColor": "#ffe8c0",
+                          "ambientSky": "#d8b0e0", "ambientGround": "#a06070"}),
      "key": (0, R, 4.5),
      "bonus": True,
      "floor": pit_floor({2: [pit(-2.5, 2.5, 5.0, 8.6, slide(0.8, 0, 3.2))]}, glow="DecorAlt"),
@@ -148,7 +148,7 @@ LEVELS = [
      ]},
     # Level29: arctic night; five stops: ice sheets over dark water, enemies behind breakable
     # screens, hostages among gunners, fans beside TNT.
-    {"theme": theme("Level29", "firs", "#dfe8f4", "#cfdcec", "#7ad0ff", "#5a7aa0", "#1e4a5a", "#ffffff",
+    {"theme": theme("Level29", "firs", "#b4c6e0", "#a7bad6", "#7ad0ff", "#5a7aa0", "#1e4a5a", "#ffffff",
                     look={"skyTop": "#040a24", "skyHorizon": "#2a6a8a", "sunColor": "#b0d8ff",
                           "ambientSky": "#4a6a9a", "ambientGround": "#3a4a5a"}),
      "key": (2, L, 4.5),
@@ -168,9 +168,9 @@ LEVELS = [
      ]},
     # Level30: the lava core, the last boss: its arena stands over lava, with planks at both sides
     # to drop it through, rock steps along the walls, fire charges and two gunners up behind it.
-    {"theme": theme("Level30", "vents", "#3a2a2a", "#322424", "#ff4a1a", "#1a1414", "#2a1a1a", "#ff8a1a",
-                    look={"skyTop": "#1a0000", "skyHorizon": "#ff4a0a", "sunColor": "#ffb070",
-                          "ambientSky": "#a04020", "ambientGround": "#401008"}),
+    {"theme": theme("Level30", "vents", "#363c4a", "#2e3340", "#ffc02a", "#4a1424", "#242630", "#ff6a1a",
+                    look={"skyTop": "#2a0030", "skyHorizon": "#ff5a0a", "sunColor": "#ffc890",
+                          "ambientSky": "#a05060", "ambientGround": "#50180a"}),
      "floor": pit_floor({1: [pit(-2.5, -0.9, 5.2, 8.4, planks(2)), pit(0.9, 2.5, 5.2, 8.4, planks(2))],
                          4: [pit(-2.1, -0.9, 5.0, 9.0, planks(2)), pit(0.9, 2.1, 5.0, 9.0, planks(2))]}),
      "stops": [
