@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/Level_Arry.h"
 #include "engine/store/PrefStore.h"
 #include "support/EngineFixture.h"
 #include "support/RunGame.h"
@@ -18,6 +19,14 @@ int countLines(const std::string& text, const std::string& word) {
     for (std::string line; std::getline(in, line);)
         n += line.rfind("autoplay ", 0) == 0 && line.find(word) != std::string::npos;
     return n;
+}
+
+// The normal level ten wins on from template 0 lead to: the eleventh template, or template 5
+// where the catalogue holds only ten (the finish rules' wrap).
+int levelAfterTenWins() {
+    nlohmann::json catalogue =
+        readJsonFile(std::filesystem::path(SNAPLINE_CONTENT_DIR) / "data/Level_Arry.json");
+    return snap::Level_Arry::wrapLevel(10, static_cast<int>(catalogue["_Levels"].size()));
 }
 
 // The bot acts only through taps and button presses, yet clears the sandbox's first stop: its
@@ -50,7 +59,7 @@ TEST(AutoplayRun, BadBotArgumentsExitWithTwoAndSayWhy) {
 }
 
 // The whole loop: start screen, stops, finish, offers, next level, ten times in a row. The store
-// then holds what the finish rules say: ten levels on from template 0 wrap to template 5, the
+// then holds what the finish rules say: ten levels on from template 0 (see levelAfterTenWins), the
 // progress counter is 11, and the gun bar went 15 ... 90, 100 (the offer, back to 0), 15, 30: the
 // bonus level ends on the wheel, which shows no gun panel.
 TEST(AutoplayRun, WinsTenLevelsInARowFromAStorePastTheTutorial) {
@@ -71,7 +80,7 @@ TEST(AutoplayRun, WinsTenLevelsInARowFromAStorePastTheTutorial) {
     EXPECT_EQ(countLines(run.output, " won "), 10) << run.output;
     auto prefs = snap::PrefStore::open(store);
     EXPECT_EQ(levelBefore, 0);
-    EXPECT_EQ(prefs->getInt("Level"), 5);
+    EXPECT_EQ(prefs->getInt("Level"), levelAfterTenWins());
     EXPECT_EQ(prefs->getInt("LevelProgress"), 11);
     EXPECT_GT(prefs->getInt("Money"), moneyBefore);
     EXPECT_EQ(prefs->getInt("GunProggres"), 30);
@@ -153,7 +162,7 @@ TEST(AutoplayRun, TheThirdKeyLeadsIntoTheChestRoomWhosePrizesTheStoreKeeps) {
 }
 
 // A new player's whole road: the three tutorial levels, then the ten levels. Tutorial levels
-// advance the tutorial counter only, so the ten levels then run from template 0 and wrap to 5.
+// advance the tutorial counter only, so the ten levels then run from template 0.
 TEST(AutoplayRun, PlaysTheTutorialsAndTheTenLevelsFromAFreshStore) {
     TempDir dir;
     GameRun run = runGame("--headless --data-dir data --autoplay 13 --seed 13", dir.path);
@@ -162,7 +171,7 @@ TEST(AutoplayRun, PlaysTheTutorialsAndTheTenLevelsFromAFreshStore) {
     EXPECT_EQ(countLines(run.output, " won "), 13) << run.output;
     auto prefs = snap::PrefStore::open(dir.path / "data/prefs.db");
     EXPECT_EQ(prefs->getInt("_TutorialLevel"), 3);
-    EXPECT_EQ(prefs->getInt("Level"), 5);
+    EXPECT_EQ(prefs->getInt("Level"), levelAfterTenWins());
     EXPECT_EQ(prefs->getInt("LevelProgress"), 11);
     // The run ends with its summary, whose coins add up to the purse (a fresh store holds none).
     size_t at = run.output.find("autoplay summary: 13 levels, 13 won, 0 lost; coins earned ");

@@ -153,7 +153,9 @@ TEST_F(Finish, AVideoThatEndsWithoutRewardLeavesNoThanks) {
 }
 
 TEST_F(Finish, AfterTheLastTemplateTheGameGoesOnFromTemplateFive) {
-    for (auto [from, to] : {std::pair{8, 9}, std::pair{9, 5}}) {
+    play(0, 1);
+    const int last = static_cast<int>(finish()._LevelArry->_Levels.size()) - 1;
+    for (auto [from, to] : {std::pair{last - 1, last}, std::pair{last, 5}}) {
         play(from, 30);
         finish()._FinishGO();
         seconds(2);

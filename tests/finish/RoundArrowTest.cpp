@@ -279,7 +279,7 @@ TEST_F(Wheel, AVideoAnsweringAfterTheLevelWasLeftTouchesNothing) {
 
 TEST_F(Wheel, FinishingOnTheLastTemplateGoesOnAtTheFirst) {
     play(7, 8);
-    record->_Level = 9;
+    record->_Level = static_cast<int>(wheel()._LevelArry->_Levels.size()) - 1;
     platform().Active();
     seconds(1.1);
     EXPECT_EQ(record->_Level, 0);
