@@ -6,7 +6,9 @@ metres from the stop's trigger, open or filled with
 - a slab level with the floor that slides to and fro (slide): a kinematic body moved by a looping
   position track; enemies stand on it and ride with it;
 - planks level with the floor (planks): the web's ball breaks them (the bricks of a breakable wall
-  laid flat) and whatever stands on them drops into the pit.
+  laid flat) and whatever stands on them drops into the pit;
+- boards level with the floor (boards): each breaks like a breakable box when an enemy is slammed
+  into it, dropping what stands on it.
 A body that falls into a pit falls for ever: an enemy below the course is knocked out (EnemySC).
 The stop piece "Slider:WxHxD:dx:dz:period" is a platform H high sliding on the floor at a side
 (over (dx, dz) centred on where it stands, there and back in `period` seconds); its enemy stands
@@ -62,8 +64,15 @@ def slide(dx, dz, period, margin=0.1):
 
 
 def planks(n):
-    """n planks side by side across the pit, running along the course."""
+    """n planks side by side across the pit, running along the course; the web's ball bursts
+    them all."""
     return ("planks", n)
+
+
+def boards(n):
+    """n boards side by side across the pit, each its own breakable box (Box_SC): an enemy
+    slammed into one at speed (yanked, thrown by a blast) breaks it."""
+    return ("boards", n)
 
 
 def pit_floor(pits, glow="Edge"):
@@ -94,6 +103,8 @@ def pit_floor(pits, glow="Edge"):
                 objs.append(_slab("Slide%d" % i, (x0, x1, z0, z1), mats, *fill[1:]))
             elif fill and fill[0] == "planks":
                 objs.append(_planks("Planks%d" % i, (x0, x1, z0, z1), fill[1], mats))
+            elif fill and fill[0] == "boards":
+                objs.append(_boards("Boards%d" % i, (x0, x1, z0, z1), fill[1], mats))
         return objs
 
     return shape
@@ -161,6 +172,35 @@ def _planks(name, rect, n, mats):
             "components": [{"type": "WallBoom", "_Rbs": refs, "_Trans": {"ref": name + "/BlastCentre"},
                             "radius": 6, "power": 12, "_ScalePies": True}],
             "children": children}
+
+
+def _boards(name, rect, n, mats):
+    """Each board is a static anchor surface with its two halves waiting inside it, as in the
+    breakable box; broken, the halves drop into the pit."""
+    x0, x1, z0, z1 = rect
+    w, d = x1 - x0, z1 - z0
+    bw = w / n
+    boards = []
+    for i in range(n):
+        bname = "Board%d" % i
+        halves, refs = [], []
+        for k, dz in enumerate((-d / 4, d / 4)):
+            hname = "Half%d" % k
+            refs.append({"ref": "%s/%s/%s" % (name, bname, hname)})
+            halves.append({"name": hname, "layer": blocks.LAYER_PROP, "position": vec(0, 0, dz),
+                           "components": [{"type": "Rigidbody", "mass": 0.5, "isKinematic": True, "angularDrag": 0.3},
+                                          {"type": "BoxCollider", "size": vec(bw - 0.1, SLAB_DEPTH - 0.04, d / 2 - 0.1),
+                                           "isTrigger": True},
+                                          blocks.renderer(box_mesh((bw - 0.1, SLAB_DEPTH - 0.04, d / 2 - 0.1)),
+                                                          mats["DecorAlt"])]})
+        boards.append({"name": bname, "tag": "Static", "layer": LAYER_GROUND,
+                       "position": vec(-w / 2 + bw * (i + 0.5), 0, 0),
+                       "components": [{"type": "BoxCollider", "size": vec(bw, SLAB_DEPTH, d)},
+                                      blocks.renderer(box_mesh((bw - 0.05, SLAB_DEPTH, d - 0.05)),
+                                                      mats["Decor" if i % 2 else "DecorAlt"]),
+                                      {"type": "Box_SC", "_rb": refs, "_rbcol": refs, "_power": 4, "radius": 2}],
+                       "children": halves})
+    return {"name": name, "position": vec((x0 + x1) / 2, -SLAB_DEPTH / 2, (z0 + z1) / 2), "children": boards}
 
 
 # ---- Platforms that slide at a side ----------------------------------------------------------

@@ -8,7 +8,7 @@ hazards.py. Level 21 starts a step above the middle of the game; level 30 is its
 """
 
 import hazards  # noqa: F401  (registers the scenery styles and the sliding platform)
-from hazards import pit, pit_floor, planks, screen, slide, slider_platform
+from hazards import boards, pit, pit_floor, planks, screen, slide, slider_platform
 from levels import L, R, boom_wall, box, chest, crate, fan, raised, small, theme, wall
 
 
@@ -146,13 +146,13 @@ LEVELS = [
          [screen(R, 6.0), ("Enemy", 1.9, 7.0), ("Enemy", -1.0, 6.2), ("Enemy", 0.0, 6.8), ("Gunner", -0.4, 9.4),
           small("TNT", L, 7.8), chest(L, 5.6), wall(R, 9.6)],
      ]},
-    # Level29: arctic night; five stops: ice sheets over dark water, enemies behind breakable
-    # screens, hostages among gunners, fans beside TNT.
+    # Level29: arctic night; five stops: ice sheets over dark water that crack under an enemy
+    # slammed into them, enemies behind breakable screens, hostages among gunners, fans beside TNT.
     {"theme": theme("Level29", "firs", "#b4c6e0", "#a7bad6", "#7ad0ff", "#5a7aa0", "#1e4a5a", "#ffffff",
                     look={"skyTop": "#040a24", "skyHorizon": "#2a6a8a", "sunColor": "#b0d8ff",
                           "ambientSky": "#4a6a9a", "ambientGround": "#3a4a5a"}),
      "key": (2, L, 4.5),
-     "floor": pit_floor({1: [pit(-2.5, -0.9, 5.0, 8.6, planks(3)), pit(0.9, 2.5, 5.0, 8.6, planks(3))],
+     "floor": pit_floor({1: [pit(-2.5, -0.9, 5.0, 8.6, boards(2)), pit(0.9, 2.5, 5.0, 8.6, boards(2))],
                          4: [pit(-2.5, 2.5, 5.2, 8.8, slide(0.8, 0, 2.4))]}, glow="Decor"),
      "stops": [
          [screen(L, 6.0), screen(R, 6.0), ("Enemy", -1.9, 7.0), ("Enemy", 1.9, 7.0), ("Enemy", -0.2, 6.4),
@@ -161,8 +161,8 @@ LEVELS = [
           wall(L, 10.0), wall(R, 10.0)],
          [small("Hostage", R, 8.8), ("Gunner", -0.6, 9.2), ("Gunner", 0.6, 9.6), ("Enemy", -0.4, 6.2),
           ("Enemy", 0.8, 6.4), wall(L, 7.6), crate(R, 6.0)],
-         [fan(L, 7.2), small("TNT", R, 7.0), ("Enemy", -0.6, 6.0), ("Enemy", 0.6, 6.2), ("Enemy", 0.0, 7.4),
-          ("Gunner", 0.3, 9.6), box(R, 9.0)],
+         [fan(L, 7.2), small("TNT", R, 7.0), ("Enemy", -0.6, 6.0), ("Enemy", 0.6, 6.2), ("Gunner", 0.3, 9.6),
+          box(R, 9.0)],
          [("Enemy", -0.8, 6.2), ("Enemy", 0.8, 6.6), ("Enemy", 0.0, 7.6), ("Gunner", -0.5, 10.0),
           wall(L, 10.0), wall(R, 10.0)],
      ]},
