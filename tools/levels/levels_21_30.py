@@ -14,7 +14,7 @@ from levels import L, R, boom_wall, box, chest, crate, fan, raised, small, theme
 
 def ferry(side, z, dz=2.0, period=4.0, kind="Enemy", height=0.5):
     """An enemy on a platform at the side that slides along the course by dz and back."""
-    return [(slider_platform(1.0, height, 1.4, 0, dz, period), side * 1.95, z),
+    return [(slider_platform(1.0, height, 1.8, 0, dz, period), side * 1.95, z),
             (kind, side * 1.95, z, 0, height)]
 
 
@@ -140,7 +140,7 @@ LEVELS = [
          [screen(L, 6.0), ("Enemy", -1.9, 7.0), ("Enemy", 0.0, 6.4), ("Enemy", 1.0, 6.2), chest(R, 6.8),
           wall(L, 9.4), wall(R, 9.4)],
          ferry(L, 7.0) + ferry(R, 7.0, dz=-2.0) + [("Enemy", 0.0, 6.4), ("Gunner", 0.0, 9.6), chest(L, 4.6),
-                                                    wall(R, 10.2)],
+                                                    wall(R, 10.6)],
          [("Enemy", -0.9, 6.0), ("Enemy", 0.0, 6.8), ("Enemy", 0.9, 6.0), wall(L, 9.6), wall(R, 9.6),
           chest(R, 4.4)],
          [screen(R, 6.0), ("Enemy", 1.9, 7.0), ("Enemy", -1.0, 6.2), ("Enemy", 0.0, 6.8), ("Gunner", -0.4, 9.4),
