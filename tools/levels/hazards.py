@@ -231,6 +231,23 @@ def slider_platform(w, h, d, dx, dz, period):
     return "Slider:%gx%gx%g:%g:%g:%g" % (w, h, d, dx, dz, period)
 
 
+# ---- Ledges ---------------------------------------------------------------------------------
+
+
+def _ledge_size(kind):
+    return [float(v) for v in kind.split(":")[1].split("x")]
+
+
+def build_ledge(name, kind, x, z, turn, lift, mats):
+    """A raised block a gunner can stand on: ground to its balance check (a platform of the prop
+    layer is not, and a gunner on one drops its gun at once)."""
+    w, h, d = _ledge_size(kind)
+    return [blocks.solid(name, (x, h / 2, z), (w, h, d), mats["Edge"], layer=LAYER_GROUND, rot=turn)]
+
+
+blocks.PIECES["Ledge"] = blocks.Piece(build_ledge, lambda k: (_ledge_size(k)[0], _ledge_size(k)[2]))
+
+
 # ---- Breakable screens ----------------------------------------------------------------------
 
 
