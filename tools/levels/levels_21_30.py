@@ -98,8 +98,8 @@ LEVELS = [
               ("Block:1.6x3.0x0.4", 1.7, 9.6, -45), ("Block:5.0x3.0x0.6", 0.0, 11.7)]},
     # Level26: a coral reef; enemies ride sliding rocks at the sides, fans beside TNT.
     {"theme": theme("Level26", "coral", "#f6c888", "#ecb976", "#ff7a8a", "#2a8a9a", "#ff5a7a", "#ffb03a",
-                    look={"skyTop": "#0a4a8a", "skyHorizon": "#3ad4d0", "sunColor": "#d0fff8",
-                          "ambientSky": "#6ab8c8", "ambientGround": "#a07a50"}),
+                    look={"skyTop": "#0a3a8a", "skyHorizon": "#4aa8e0", "sunColor": "#fff0e0",
+                          "ambientSky": "#a0b0c8", "ambientGround": "#b08060"}),
      "key": (1, R, 4.5),
      "stops": [
          ferry(R, 7.0, period=3.6) + [("Enemy", -0.8, 6.0), ("Enemy", 0.4, 6.6), wall(L, 7.6), crate(R, 4.2)],
