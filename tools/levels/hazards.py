@@ -9,10 +9,15 @@ metres from the stop's trigger, open or filled with
   laid flat) and whatever stands on them drops into the pit;
 - boards level with the floor (boards): each breaks like a breakable box when an enemy is slammed
   into it, dropping what stands on it.
-A body that falls into a pit falls for ever: an enemy below the course is knocked out (EnemySC).
-The stop piece "Slider:WxHxD:dx:dz:period" is a platform H high sliding on the floor at a side
-(over (dx, dz) centred on where it stands, there and back in `period` seconds); its enemy stands
-at lift H.
+A body that falls into a pit falls for ever; an enemy that drops below the course dies there
+(EnemySC), so the fall counts and the stop clears. The player's way (|x| < 0.9 at least) keeps its
+floor: only slabs wider than the lane cross it.
+
+Stop pieces:
+- "Slider:WxHxD:dx:dz:period" a platform H high sliding on the floor at a side (over (dx, dz)
+  centred on where it stands, there and back in `period` seconds); its enemy stands at lift H;
+- "Ledge:WxHxD" a raised block of the ground layer, for a gunner to stand on;
+- "Screen:WxH" a low breakable wall across the course at a side, an enemy hiding behind it.
 """
 
 import blocks

@@ -2,14 +2,15 @@
 
 The last two blocks of the game. New in them: floors that move (a slab sliding under a stop's
 enemies, platforms that ferry an enemy to and fro at a side), floors that break (planks over a
-pit: the web's ball drops whatever stands on them), and mixes of hazards (fans beside TNT,
-hostages among gunners, breakable walls with enemies behind them). Pits and floor pieces come from
-hazards.py. Level 21 starts a step above the middle of the game; level 30 is its hardest boss.
+pit that the web's ball bursts, ice that cracks under an enemy slammed into it: whatever stands
+on them drops), open gaps beside the way, and mixes of hazards (fans beside TNT, hostages among
+gunners, low breakable walls with enemies behind them). Pits, floor pieces and the new scenery
+come from hazards.py. Level 21 starts a step above the middle of the game; level 30 is its
+hardest boss.
 """
 
-import hazards  # noqa: F401  (registers the scenery styles and the sliding platform)
 from hazards import boards, pit, pit_floor, planks, screen, slide, slider_platform
-from levels import L, R, boom_wall, box, chest, crate, fan, raised, small, theme, wall
+from levels import L, R, boom_wall, box, chest, crate, fan, small, theme, wall
 
 
 def ferry(side, z, dz=2.0, period=4.0, kind="Enemy", height=0.5):
