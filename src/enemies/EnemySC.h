@@ -3,8 +3,9 @@
 // on every body part), an explosion, a fan or the tutorial knocks it out: it goes limp and grey
 // and bursts into the dollars it parked at creation. Dying also swaps in the dead material and
 // counts the kill. On bonus levels, and with _Boss set, it is knocked out as soon as its pelvis
-// loses the ground. States, in order: waiting, running (_BoolCor), knocked out
-// (_BoolDoolarWas), dead (_DeadBool); nothing leads back.
+// loses the ground. One that falls below the course (into a pit, over an edge) dies there, so
+// it still counts. States, in order: waiting, running (_BoolCor), knocked out (_BoolDoolarWas),
+// dead (_DeadBool); nothing leads back.
 #pragma once
 
 #include <memory>
@@ -44,7 +45,8 @@ class EnemySC : public Component, public EnemyCore {
     void Awake() override;
     void Start() override;
     // Flung off the course (over the edge, into a pit beside a bridge) it is beaten: its fall
-    // counts as a knock-out, whatever it struck before.
+    // counts as a knock-out, whatever it struck before. Not a routine: a knock-out stops the
+    // enemy's routines, and a limp body may fall later.
     void Update() override;
 
     void StartMoveToPlayer();

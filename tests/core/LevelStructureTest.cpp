@@ -73,7 +73,7 @@ TEST(LevelStructure, EveryCatalogueLevelIsACourseOfStopsWithReachableEnemiesAndA
     Engine engine{snap::test::testConfig(SNAPLINE_CONTENT_DIR)};
     engine.addService<PhysicsWorld>(PhysicsSettings::load(engine.content()));  // layer names
     auto catalogue = engine.content().loadAsset<Level_Arry>("data/Level_Arry.json");
-    ASSERT_EQ(catalogue->_Levels.size(), 20u);
+    ASSERT_EQ(catalogue->_Levels.size(), 30u);
 
     for (size_t level = 0; level < catalogue->_Levels.size(); ++level) {
         const TemplateRef& ref = catalogue->_Levels[level];

@@ -177,6 +177,26 @@ TEST_F(EnemySCTest, LosingTheGroundKnocksOutOnlyWithTheBalanceCheck) {
     }
 }
 
+// Off the course (past the floor's end here) an enemy falls for ever, out of the web's reach:
+// standing or already knocked out, it dies once below the course, so the fall still counts.
+TEST_F(EnemySCTest, FallingBelowTheCourseKills) {
+    for (bool knockedOutFirst : {false, true}) {
+        SCOPED_TRACE(knockedOutFirst ? "knocked out first" : "standing");
+        record->_MissKnock = 0;
+        EnemySC* e = spawn<EnemySC>("Enemy", {knockedOutFirst ? 70.0f : -70.0f, 0.2f, 0});
+        if (knockedOutFirst) e->DollarSpawn();
+        seconds(0.3);
+        EXPECT_FALSE(e->_DeadBool) << "still above the course";
+        seconds(1.5);
+        EXPECT_TRUE(e->_DeadBool);
+        EXPECT_TRUE(e->_BoolDoolarWas);
+        EXPECT_EQ(record->_MissKnock, 1);
+    }
+    EnemySC* grounded = spawn<EnemySC>("Enemy", {0, 0, 0});
+    seconds(2);
+    EXPECT_FALSE(grounded->_DeadBool) << "standing on the floor never counts as a fall";
+}
+
 TEST_F(EnemySCTest, ABalanceSpringOfTenIsKept) {
     EnemySC* e = spawn<EnemySC>("Enemy", {0, 0, 0});
     e->_Boss = true;
