@@ -22,6 +22,7 @@
 
 #include "bench/DrawnGame.h"
 #include "enemies/EnemyCore.h"
+#include "publisher/PublisherLog.h"
 
 using namespace snap;
 using namespace snap::bench;
@@ -165,6 +166,7 @@ BENCHMARK(BM_CatalogueBusiestStop)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 struct ReloadTime {
     double cpuMs = 0, wallMs = 0, loadCpuMs = 0, drawCpuMs = 0;
+    double outsideGlMs = 0;  // all but the GL calls of the first drawing
 };
 
 // From the order to load the level to its first frame drawn and finished by the GPU.
@@ -178,6 +180,7 @@ ReloadTime nextLevel(DrawnGame& game, int level) {
     t.cpuMs = threadCpuMs() - cpu0;
     t.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
     t.drawCpuMs = first.draw;
+    t.outsideGlMs = t.cpuMs - first.draw + first.gather;
     return t;
 }
 
@@ -194,7 +197,7 @@ void BM_NextLevelFirstFrame(benchmark::State& state) {
     game.reload(before);
     for (int i = 0; i < 10; ++i) game.frame();
     const ReloadTime cold = nextLevel(game, level);
-    std::vector<double> cpu, wall, load, draw;
+    std::vector<double> cpu, wall, load, draw, outside;
     for (auto _ : state) {
         state.PauseTiming();
         game.reload(before);
@@ -204,15 +207,19 @@ void BM_NextLevelFirstFrame(benchmark::State& state) {
         wall.push_back(t.wallMs);
         load.push_back(t.loadCpuMs);
         draw.push_back(t.drawCpuMs);
+        outside.push_back(t.outsideGlMs);
     }
     state.counters["objects"] = static_cast<double>(game.engine->scene().objectCount());
     state.counters["first_load_cpu_ms"] = cold.cpuMs;
     state.counters["first_load_wall_ms"] = cold.wallMs;
+    state.counters["first_load_outside_gl_ms"] = cold.outsideGlMs;
     state.counters["cpu_p50_ms"] = percentile(cpu, 0.5);
     state.counters["cpu_max_ms"] = percentile(cpu, 1.0);
     state.counters["wall_p50_ms"] = percentile(wall, 0.5);
     state.counters["build_cpu_p50_ms"] = percentile(load, 0.5);  // old scene down, new one built
     state.counters["first_draw_cpu_p50_ms"] = percentile(draw, 0.5);
+    state.counters["outside_gl_p50_ms"] = percentile(outside, 0.5);
+    state.counters["outside_gl_p50_share_of_target"] = percentile(outside, 0.5) / kTargets.reload;
     state.counters["cpu_p50_share_of_target"] = percentile(cpu, 0.5) / kTargets.reload;
 }
 BENCHMARK(BM_NextLevelFirstFrame)
@@ -234,6 +241,7 @@ double heapKb() {
 
 constexpr int kReloads = 100;
 constexpr int kFramesPerLevel = 10;
+constexpr int kMaxWarming = 2000;
 
 void BM_ReloadMemory(benchmark::State& state) {
     DrawnGame game("snapline-membench");
@@ -242,8 +250,13 @@ void BM_ReloadMemory(benchmark::State& state) {
         game.reload(level);
         for (int i = 1; i < kFramesPerLevel; ++i) game.frame();
     };
-    // Every file read and compiled and every mesh's GPU copy made once.
-    for (int level = 0; level < game.levels; ++level) play(level);
+    // Every file read and compiled and every mesh's GPU copy made once; then on until the
+    // publisher's call log, which keeps its latest entries, is full.
+    int warming = 0;
+    for (; warming < game.levels; ++warming) play(warming);
+    const Json& calls = BrennoxSDK::instance->calls().entries();
+    for (; calls.size() < PublisherLog::kKeep && warming < kMaxWarming; ++warming)
+        play(warming % game.levels);
     double rss[kReloads + 1] = {}, heap[kReloads + 1] = {};
     for (auto _ : state) {
         rss[0] = residentKb();
@@ -254,7 +267,9 @@ void BM_ReloadMemory(benchmark::State& state) {
             heap[n] = heapKb();
         }
     }
+    state.counters["warming_reloads"] = warming;
     state.counters["rss_kb_start"] = rss[0];
+    state.counters["heap_kb_start"] = heap[0];
     for (int n : {10, 50, 100}) {
         state.counters["rss_kb_after_" + std::to_string(n)] = rss[n];
         state.counters["heap_kb_after_" + std::to_string(n)] = heap[n];

@@ -90,6 +90,9 @@ void BM_LevelBusiestStopDraws(benchmark::State& state) {
     state.counters["frame_cpu_p50_ms"] = busiest.frameP50;
     state.counters["frame_cpu_p99_ms"] = busiest.frameP99;
 }
-BENCHMARK(BM_LevelBusiestStopDraws)->DenseRange(0, lastCatalogueLevel())->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LevelBusiestStopDraws)
+    ->DenseRange(0, lastCatalogueLevel())
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
