@@ -12,15 +12,13 @@
 //   live heap after reloads 10, 50 and 100.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/DrawnGame.h"
+#include "bench/ProcessMemory.h"
 #include "enemies/EnemyCore.h"
 #include "publisher/PublisherLog.h"
 
@@ -226,18 +224,6 @@ BENCHMARK(BM_NextLevelFirstFrame)
     ->DenseRange(0, lastCatalogueLevel())
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
-
-double residentKb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
-}
-
-// Bytes the allocator has handed out and not had back: the live heap, whatever it keeps mapped.
-double heapKb() {
-    return static_cast<double>(mallinfo2().uordblks) / 1024.0;
-}
 
 constexpr int kReloads = 100;
 constexpr int kFramesPerLevel = 10;

@@ -44,12 +44,6 @@ struct FrameCpu {
     double outsideGl() const { return logic + gather; }
 };
 
-inline double percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
-}
-
 struct DrawnGame {
     std::filesystem::path dir;
     std::unique_ptr<Window> window;
