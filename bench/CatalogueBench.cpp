@@ -2,9 +2,9 @@
 // software GL on machines without a GPU), all figures measured in the one run:
 // - the busiest stop of the catalogue: every stop's crowd counted (enemies, props and rigid
 //   bodies), the most crowded few played hot (enemies woken, two ropes fired and pulling, the
-//   fight run) and the one with the worst 99th percentile reported: CPU per frame, p50 and p99,
-//   in all and outside the GL calls (game frame plus the renderer's culling and batching), beside
-//   the game frame and the drawing alone;
+//   fight run); the most crowded one's CPU per frame is reported, p50 and p99, in all and outside
+//   the GL calls (game frame plus the renderer's culling and batching), beside the game frame and
+//   the drawing alone, and which of the few had the worst 99th percentiles;
 // - next-level reload, one run per level: from "load the next level" (the level before it on
 //   screen) to its first frame drawn, the first time the level is loaded in the process (its
 //   files read and compiled) and again once they are;
@@ -121,7 +121,7 @@ void BM_CatalogueBusiestStop(benchmark::State& state) {
     DrawnGame game("snapline-catbench");
     if (!usable(state, game)) return;
     std::vector<StopCrowd> crowds;
-    StopCpu worst;
+    std::vector<StopCpu> played;
     for (auto _ : state) {
         crowds.clear();
         for (int level = 0; level < game.levels; ++level) {
@@ -130,35 +130,43 @@ void BM_CatalogueBusiestStop(benchmark::State& state) {
         }
         std::stable_sort(crowds.begin(), crowds.end(),
                          [](const StopCrowd& a, const StopCrowd& b) { return a.size() > b.size(); });
-        worst = {};
-        for (size_t i = 0; i < crowds.size() && i < kPlayedStops; ++i) {
-            StopCpu s = playHot(game, crowds[i]);
-            if (s.frameP99 > worst.frameP99) worst = s;
-        }
+        played.clear();
+        for (size_t i = 0; i < crowds.size() && i < kPlayedStops; ++i)
+            played.push_back(playHot(game, crowds[i]));
     }
-    if (crowds.empty()) return;
+    if (played.empty()) return;
+    const StopCpu& busiest = played.front();
     state.counters["stops_counted"] = static_cast<double>(crowds.size());
-    state.counters["most_crowded_level"] = crowds.front().level + 1;
-    state.counters["most_crowded_stop"] = crowds.front().stop + 1;
-    state.counters["level"] = worst.crowd.level + 1;  // LevelNN's NN
-    state.counters["stop"] = worst.crowd.stop + 1;    // StopN's N
-    state.counters["enemies"] = worst.crowd.enemies;
-    state.counters["props"] = worst.crowd.props;
-    state.counters["bodies"] = worst.crowd.bodies;
-    state.counters["frames"] = worst.frames;
-    state.counters["frame_p50_ms"] = worst.frameP50;
-    state.counters["frame_p99_ms"] = worst.frameP99;
-    state.counters["outside_gl_p50_ms"] = worst.outsideP50;
-    state.counters["outside_gl_p99_ms"] = worst.outsideP99;
-    state.counters["game_p50_ms"] = worst.logicP50;
-    state.counters["game_p99_ms"] = worst.logicP99;
-    state.counters["draw_p50_ms"] = worst.drawP50;
-    state.counters["draw_p99_ms"] = worst.drawP99;
-    state.counters["gather_p50_ms"] = worst.gatherP50;
-    state.counters["frame_p50_share_of_target"] = worst.frameP50 / kTargets.stopP50;
-    state.counters["frame_p99_share_of_target"] = worst.frameP99 / kTargets.stopP99;
-    state.counters["outside_gl_p50_share_of_target"] = worst.outsideP50 / kTargets.stopP50;
-    state.counters["outside_gl_p99_share_of_target"] = worst.outsideP99 / kTargets.stopP99;
+    state.counters["level"] = busiest.crowd.level + 1;  // LevelNN's NN
+    state.counters["stop"] = busiest.crowd.stop + 1;    // StopN's N
+    state.counters["enemies"] = busiest.crowd.enemies;
+    state.counters["props"] = busiest.crowd.props;
+    state.counters["bodies"] = busiest.crowd.bodies;
+    state.counters["frames"] = busiest.frames;
+    state.counters["frame_p50_ms"] = busiest.frameP50;
+    state.counters["frame_p99_ms"] = busiest.frameP99;
+    state.counters["outside_gl_p50_ms"] = busiest.outsideP50;
+    state.counters["outside_gl_p99_ms"] = busiest.outsideP99;
+    state.counters["game_p50_ms"] = busiest.logicP50;
+    state.counters["game_p99_ms"] = busiest.logicP99;
+    state.counters["draw_p50_ms"] = busiest.drawP50;
+    state.counters["draw_p99_ms"] = busiest.drawP99;
+    state.counters["gather_p50_ms"] = busiest.gatherP50;
+    state.counters["frame_p50_share_of_target"] = busiest.frameP50 / kTargets.stopP50;
+    state.counters["frame_p99_share_of_target"] = busiest.frameP99 / kTargets.stopP99;
+    state.counters["outside_gl_p50_share_of_target"] = busiest.outsideP50 / kTargets.stopP50;
+    state.counters["outside_gl_p99_share_of_target"] = busiest.outsideP99 / kTargets.stopP99;
+    const auto worst = [&](double StopCpu::*figure) {
+        return *std::max_element(played.begin(), played.end(),
+                                 [&](const StopCpu& a, const StopCpu& b) { return a.*figure < b.*figure; });
+    };
+    const StopCpu frameWorst = worst(&StopCpu::frameP99), outsideWorst = worst(&StopCpu::outsideP99);
+    state.counters["worst_frame_p99_level"] = frameWorst.crowd.level + 1;
+    state.counters["worst_frame_p99_stop"] = frameWorst.crowd.stop + 1;
+    state.counters["worst_frame_p99_ms"] = frameWorst.frameP99;
+    state.counters["worst_outside_gl_p99_level"] = outsideWorst.crowd.level + 1;
+    state.counters["worst_outside_gl_p99_stop"] = outsideWorst.crowd.stop + 1;
+    state.counters["worst_outside_gl_p99_ms"] = outsideWorst.outsideP99;
 }
 BENCHMARK(BM_CatalogueBusiestStop)->Unit(benchmark::kMillisecond)->Iterations(1);
 
