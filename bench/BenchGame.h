@@ -4,7 +4,11 @@
 // as the loader scene would leave them. A benchmark that draws adds its renderer between the two.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/Level_Arry.h"
@@ -42,12 +46,26 @@ inline std::shared_ptr<PlayerSo> startBenchGame(Engine& engine, const std::files
     BrennoxSDK::launch(engine, std::move(o));
     auto record = engine.content().loadAsset<PlayerSo>(kPlayerRecordPath);
     record->_TutorialLevel = 3;
-    levels = static_cast<int>(engine.content().loadAsset<Level_Arry>("data/Level_Arry.json")->_Levels.size());
+    levels = static_cast<int>(engine.content().loadAsset<Level_Arry>(kLevelCataloguePath)->_Levels.size());
     GameObject* keeper = engine.persistentScene().createObject("SaveLoad");
     auto* save = keeper->addComponent<SaveLoadSystem>();
     save->_Player_SO = record;
     save->ScenBool = true;
     return record;
+}
+
+// The catalogue's number of normal levels, read straight from the file (no engine needed, so
+// benchmarks can register one run per level before main); 0 when the file cannot be read.
+inline int catalogueLevelCount() {
+    std::ifstream in(std::filesystem::path(SNAPLINE_CONTENT_DIR) / kLevelCataloguePath);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.contains("_Levels") || !j["_Levels"].is_array()) return 0;
+    return static_cast<int>(j["_Levels"].size());
+}
+
+// The last argument of a DenseRange over every catalogue level (at least one run).
+inline int lastCatalogueLevel() {
+    return std::max(catalogueLevelCount(), 1) - 1;
 }
 
 }  // namespace snap::bench

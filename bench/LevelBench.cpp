@@ -1,4 +1,4 @@
-// The ten shipped courses in the real game scene, with no renderer (so no GPU work is counted):
+// Every level the catalogue lists, in the real game scene, with no renderer (so no GPU work is counted):
 // - next-level reloads: the CPU cost of one reload (tearing the old scene down, building the
 //   new one and running its first frame) once every file has been read and compiled, and the
 //   process's resident memory across 100 reloads;
@@ -7,17 +7,16 @@
 //   physics) at the busiest stop.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "bench/BenchGame.h"
 #include "bench/CpuClock.h"
+#include "bench/ProcessMemory.h"
 #include "core/GameManager.h"
 #include "core/Level_Arry.h"
 #include "core/PlayerSo.h"
@@ -36,24 +35,12 @@
 #include "shooting/ShootWeb.h"
 
 using namespace snap;
+using namespace snap::bench;
 
 namespace {
 
 constexpr int kGameScene = 1;
 constexpr double kBudgetMs = 5.0;
-
-double residentKb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
-}
-
-// Bytes the allocator has handed out and not had back: the live heap, whatever the allocator
-// keeps mapped.
-double heapKb() {
-    return static_cast<double>(mallinfo2().uordblks) / 1024.0;
-}
 
 struct Game {
     std::filesystem::path dir;
@@ -115,11 +102,6 @@ struct StopFigures {
     int level = 0, stop = 0;
     double p50 = 0, p99 = 0, max = 0;
 };
-
-double percentile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
-}
 
 double timedFrame(Engine& engine) {
     return bench::cpuMsOf([&] { engine.frame(1.0f / 60.0f); });

@@ -140,8 +140,10 @@ LEVELS = [
           small("Barrel", R, 8.0), crate(R, 6.0), crate(R, 6.0, 0.96)],
          [("ForceBack", 0.0, -3.0), ("Gunner", 0.4, 9.0), ("Enemy", -0.8, 6.4), ("Enemy", 0.8, 6.4),
           small("TNTFire", R, 7.6), wall(L, 8.0)],
+         # The fan stands behind the gunner: level with the enemies, a body knocked down beside
+         # its housing could wedge there and hold the player on the walk on.
          [small("Hostage", R, 8.6), ("Enemy", -1.0, 6.2), ("Enemy", 0.0, 6.6), ("Gunner", -0.6, 9.0),
-          fan(L, 8.4), wall(R, 5.8)],
+          fan(L, 10.4), wall(R, 5.8)],
      ]},
     # Level08: the treasure run, played with the one-tap web: crowds beside plenty of anchors,
     # treasure chests to yank enemies into, and the bonus platform with the wheel at the end.
@@ -156,15 +158,15 @@ LEVELS = [
          [("Enemy", -0.9, 6.0), ("Enemy", 0.0, 6.8), ("Enemy", 0.9, 6.0), ("Gunner", -0.3, 9.2),
           small("Barrel", L, 8.2), wall(R, 8.0), chest(L, 6.0)],
      ]},
-    # Level09: night; five stops of everything so far.
+    # Level09: night; four stops of everything so far, each on its own trick: ledges at both
+    # sides, a hostage in a crowd, a fan, and the biggest crowd of the ten to close.
     {"theme": theme("Level09", "crystals", "#3d4a7a", "#34406c", "#5ee6ff", "#6c5bd6", "#5ee6ff", "#b18cff"),
      "key": (0, R, 4.5),
      "stops": [
-         [("Enemy", -0.8, 6.0), ("Enemy", 0.8, 6.0), ("Gunner", 0.3, 8.8), wall(L, 7.2), box(R, 7.2)],
-         [small("Hostage", L, 8.8), ("Enemy", -1.0, 6.2), ("Enemy", 0.0, 6.8), ("Enemy", 1.0, 6.2), wall(R, 7.2),
-          crate(L, 6.0)],
          raised(L, 7.0) + raised(R, 7.0) + [("Gunner", 0.0, 9.4), small("TNT", R, 5.4), crate(L, 5.2),
                                             wall(L, 10.0)],
+         [small("Hostage", L, 8.8), ("Enemy", -1.0, 6.2), ("Enemy", 0.0, 6.8), ("Enemy", 1.0, 6.2), wall(R, 7.2),
+          crate(L, 6.0)],
          [fan(L, 7.2), ("Enemy", -0.4, 6.0), ("Enemy", 0.8, 6.4), ("Gunner", 0.4, 9.0), small("Barrel", R, 7.8),
           crate(R, 6.0)],
          [("Enemy", -1.0, 6.0), ("Enemy", 0.0, 6.6), ("Enemy", 1.0, 6.0), ("Gunner", -0.7, 9.0),
