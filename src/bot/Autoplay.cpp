@@ -9,6 +9,7 @@
 #include "core/Shop_SO.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -185,6 +186,7 @@ void Autoplay::endLevel(Engine& engine, bool won) {
     current_.coins = p._Money - moneyAtStart_;
     results_.push_back(current_);
     if (print) print(formatResult(current_));
+    if (won && current_.kind == LevelKind::Normal) nextDay(engine);
     if (done() && print) {
         RunSummary summary = summarise(results_);
         auto owned = [](const std::vector<std::shared_ptr<Shop_SO>>& items) {
@@ -199,6 +201,16 @@ void Autoplay::endLevel(Engine& engine, bool won) {
     }
     inLevel_ = false;
     manager_.reset();
+}
+
+// A day passes between two normal levels: the next start screen finds the daily reward ready
+// (its cool-down is a day, its streak holds for two) and a collected board redrawn. A chosen
+// course (--level) is a designer's test run and keeps the clock as it is.
+void Autoplay::nextDay(Engine& engine) {
+    WallClock* clock = engine.service<WallClock>();
+    if (!clock || settings_.dayAfterWin <= 0 || !engine.config().levelOverride.empty()) return;
+    clock->shift(settings_.dayAfterWin);
+    log::info("autoplay: a day later, the wall clock reads " + WallClock::format(clock->now()));
 }
 
 void Autoplay::sceneUnloading(Engine& engine, Scene& scene) {

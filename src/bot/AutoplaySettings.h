@@ -1,6 +1,7 @@
 // The bot's tuning: how often it looks, how long it waits, and how it weighs targets and ends.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace snap {
@@ -40,6 +41,9 @@ struct AutoplaySettings {
     float wheelSwing = 2.5f;      // the wheel's arrow swings this long before the bot chooses
     float chestReach = 3.0f;      // a chest this close to a standing enemy is roped to it
     int chestTries = 2;           // shots at one chest before it is left alone
+    // After each won normal level the wall clock moves on this many seconds (a day), so the
+    // daily reward and the mission board's cool-down come round within one run.
+    int64_t dayAfterWin = 24 * 3600;
 };
 
 }  // namespace snap
