@@ -95,8 +95,10 @@ const char* Autoplay::givingUp(Engine& engine) {
         furthestZ_ = z;
         walkSince_ = t;
     }
-    // A prop or body tied across the way by a rope holds the player: let the ropes go, newest first.
-    if (t - walkSince_ > settings_.unblockAfter && t >= nextUnblock_ &&
+    // A prop or body tied across the way by a rope holds the player: let the ropes go, newest
+    // first. Held on after that, the bot ropes the remains aside instead (AutoplayWay.cpp).
+    double held = t - walkSince_;
+    if (held > settings_.unblockAfter && held < settings_.clearWayAfter && t >= nextUnblock_ &&
         pressNow(engine, "Canvas/CancelButton")) {
         log::info("autoplay: the way is blocked; letting the newest rope go");
         nextUnblock_ = t + settings_.unblockEvery;

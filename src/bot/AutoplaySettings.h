@@ -15,6 +15,10 @@ struct AutoplaySettings {
     float stuckAfter = 15, stuckDistance = 0.3f;
     // Walking this long without getting further, the bot lets a rope go, one every unblockEvery.
     float unblockAfter = 3, unblockEvery = 1;
+    // Still held this long, it ropes what lies on the line just ahead (up to blockerReach beyond
+    // the player) to a wall beside the way, a body at a time, blockerTries shots each.
+    float clearWayAfter = 6, blockerReach = 2;
+    int blockerTries = 2;
     float startTapDelay = 0.6f;  // after the level loads, before the start screen's tap
     // Where on the start screen to tap, as shares of the screen height (the first that reaches
     // the tap surface).
