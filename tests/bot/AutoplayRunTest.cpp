@@ -52,6 +52,15 @@ std::vector<LevelLine> levelLines(const std::string& text) {
     return out;
 }
 
+// The number the summary line gives before `label` ("3 chest rooms": 3), or -1.
+int figureBefore(const std::string& text, const std::string& label) {
+    size_t summary = text.find("autoplay summary: ");
+    size_t at = summary == std::string::npos ? summary : text.find(" " + label, summary);
+    if (at == std::string::npos) return -1;
+    size_t from = text.find_last_of(" ,;", at - 1) + 1;
+    return std::stoi(text.substr(from, at - from));
+}
+
 // A store in dir/data past the three tutorial levels, at template `level`.
 std::filesystem::path storePastTheTutorial(const TempDir& dir, int level) {
     GameRun first = runGame("--headless --data-dir data --quit-after 1", dir.path);
@@ -236,7 +245,8 @@ TEST(AutoplayRun, PlaysTheTutorialsAndTenLevelsFromAFreshStore) {
 }
 
 // Every level the catalogue lists, in a row from a store past the tutorial: each is won, and the
-// kind the bot names is the one its place in the blocks of five gives. About 11 s of machine
+// kind the bot names is the one its place in the blocks of five gives. On the way the bot uses
+// the shop, the mission board, the daily reward, the chest room and the wheel. About 11 s of machine
 // time at ten levels in the release build, some 35 s at thirty; the sanitizer build takes six
 // times as long (a minute at ten, over three at thirty) and leaves this run out: the ten-level
 // run above plays the same loop there.
@@ -256,6 +266,11 @@ TEST(AutoplayRun, WinsEveryLevelOfTheCatalogueInARow) {
         EXPECT_EQ(lines[static_cast<size_t>(i)].kind, kindOf(i));
         EXPECT_EQ(lines[static_cast<size_t>(i)].outcome, "won") << run.output;
     }
+    size_t spent = run.output.find(", spent ", run.output.find("autoplay summary: "));
+    ASSERT_NE(spent, std::string::npos) << run.output;
+    EXPECT_GT(std::stoi(run.output.substr(spent + 8)), 0) << "the shop sold a skin";
+    for (const char* used : {"mission", "daily reward", "chest room", "wheel"})
+        EXPECT_GE(figureBefore(run.output, used), 1) << used << "\n" << run.output;
     auto prefs = snap::PrefStore::open(store);
     EXPECT_EQ(prefs->getInt("Level"), snap::Level_Arry::kWrapToLevel) << "past the last, back to template 5";
     EXPECT_EQ(prefs->getInt("LevelProgress"), count + 1);
