@@ -9,6 +9,7 @@
 #include "core/Shop_SO.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -94,8 +95,10 @@ const char* Autoplay::givingUp(Engine& engine) {
         furthestZ_ = z;
         walkSince_ = t;
     }
-    // A prop or body tied across the way by a rope holds the player: let the ropes go, newest first.
-    if (t - walkSince_ > settings_.unblockAfter && t >= nextUnblock_ &&
+    // A prop or body tied across the way by a rope holds the player: let the ropes go, newest
+    // first. Held on after that, the bot ropes the remains aside instead (AutoplayWay.cpp).
+    double held = t - walkSince_;
+    if (held > settings_.unblockAfter && held < settings_.clearWayAfter && t >= nextUnblock_ &&
         pressNow(engine, "Canvas/CancelButton")) {
         log::info("autoplay: the way is blocked; letting the newest rope go");
         nextUnblock_ = t + settings_.unblockEvery;
@@ -185,6 +188,7 @@ void Autoplay::endLevel(Engine& engine, bool won) {
     current_.coins = p._Money - moneyAtStart_;
     results_.push_back(current_);
     if (print) print(formatResult(current_));
+    if (won && current_.kind == LevelKind::Normal) nextDay(engine);
     if (done() && print) {
         RunSummary summary = summarise(results_);
         auto owned = [](const std::vector<std::shared_ptr<Shop_SO>>& items) {
@@ -199,6 +203,16 @@ void Autoplay::endLevel(Engine& engine, bool won) {
     }
     inLevel_ = false;
     manager_.reset();
+}
+
+// A day passes between two normal levels: the next start screen finds the daily reward ready
+// (its cool-down is a day, its streak holds for two) and a collected board redrawn. A chosen
+// course (--level) is a designer's test run and keeps the clock as it is.
+void Autoplay::nextDay(Engine& engine) {
+    WallClock* clock = engine.service<WallClock>();
+    if (!clock || settings_.dayAfterWin <= 0 || !engine.config().levelOverride.empty()) return;
+    clock->shift(settings_.dayAfterWin);
+    log::info("autoplay: a day later, the wall clock reads " + WallClock::format(clock->now()));
 }
 
 void Autoplay::sceneUnloading(Engine& engine, Scene& scene) {

@@ -11,10 +11,14 @@
 // is 0 when every level was won.
 // The class's work is split by what it faces: Autoplay.cpp the level flow (when a level starts
 // and ends, and whether it is stuck), AutoplayScreens.cpp the screens and their buttons,
-// AutoplayStop.cpp the shots at a stop, AutoplayRewards.cpp the bonus course's chests and wheel.
+// AutoplayStop.cpp the shots at a stop, AutoplayWay.cpp the shots that clear a blocked way,
+// AutoplayRewards.cpp the bonus course's chests and wheel.
 // AutoplayShop.cpp buys a skin on the start screen whenever the coins pay for one;
 // AutoplayMeta.cpp claims the daily reward when it is ready and collects finished goals on the
-// mission board there too. Not here: the chest room (the bot only continues past it).
+// mission board there too; AutoplayChestRoom.cpp spends the keys in the chest room.
+// The bot's run stands for a player who comes back every day: after each won normal level it
+// moves the wall clock (WallClock) a day forward. Only the bot does; a player's run never has
+// its clock moved.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +71,7 @@ class Autoplay : public Service {
     void beginLevel(Engine& engine);
     void endLevel(Engine& engine, bool won);
     void finishUnloadedLevel(Engine& engine);
+    void nextDay(Engine& engine);
     void sampleCounters();
     void logStatus(Engine& engine, bool stop);
     void restartAbandoned(Engine& engine);
@@ -107,6 +112,9 @@ class Autoplay : public Service {
     void fireSecond(Engine& engine);
     void advanceShot(Engine& engine);
     void cancelShot(Engine& engine);
+    // The way held by remains the walk cannot push aside (AutoplayWay.cpp).
+    bool wayBlocked(Engine& engine, bool stop) const;
+    bool clearTheWay(Engine& engine);
     int triesOf(const GameObject* enemy, const void* key) const;
     void markTried(const GameObject* enemy, const void* key);
 

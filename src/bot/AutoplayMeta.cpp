@@ -40,9 +40,14 @@ bool Autoplay::handleMeta(Engine& engine) {
     if (!engine.config().levelOverride.empty()) return false;
     MissionSC* board = MissionSC::instance.get();
     DailyReword_SC* daily = DailyReword_SC::instance.get();
-    if ((board && moving(board->_MissBG.get())) || (daily && moving(daily->_BG_DR.get()))) return true;
+    ShopSC* shop = ShopSC::instance.get();
+    // A shop that opened by itself and was closed again covers the buttons until it has shrunk
+    // away (it first swells past its full size).
+    if ((board && moving(board->_MissBG.get())) || (daily && moving(daily->_BG_DR.get())) ||
+        (shop && !shop->Open && scaleOf(shop->Shop.get()) > 0.001f))
+        return true;
     if (board && board->Act && !missionsDone_) return handleMissions(engine);
-    if (ShopSC* shop = ShopSC::instance.get(); shop && shop->Open) return false;
+    if (shop && shop->Open) return false;
     return handleDaily(engine) || handleMissions(engine);
 }
 

@@ -1,6 +1,7 @@
 // The bot's tuning: how often it looks, how long it waits, and how it weighs targets and ends.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace snap {
@@ -14,6 +15,10 @@ struct AutoplaySettings {
     float stuckAfter = 15, stuckDistance = 0.3f;
     // Walking this long without getting further, the bot lets a rope go, one every unblockEvery.
     float unblockAfter = 3, unblockEvery = 1;
+    // Still held this long, it ropes what lies on the line just ahead (up to blockerReach beyond
+    // the player) to a wall beside the way, a body at a time, blockerTries shots each.
+    float clearWayAfter = 6, blockerReach = 2;
+    int blockerTries = 2;
     float startTapDelay = 0.6f;  // after the level loads, before the start screen's tap
     // Where on the start screen to tap, as shares of the screen height (the first that reaches
     // the tap surface).
@@ -40,6 +45,9 @@ struct AutoplaySettings {
     float wheelSwing = 2.5f;      // the wheel's arrow swings this long before the bot chooses
     float chestReach = 3.0f;      // a chest this close to a standing enemy is roped to it
     int chestTries = 2;           // shots at one chest before it is left alone
+    // After each won normal level the wall clock moves on this many seconds (a day), so the
+    // daily reward and the mission board's cool-down come round within one run.
+    int64_t dayAfterWin = 24 * 3600;
 };
 
 }  // namespace snap

@@ -64,7 +64,9 @@ void Autoplay::play(Engine& engine, bool stop) {
     } else if (state == ShooterState::Ready) {
         // Enemies first; the key waits above its stop until the player walks on past it.
         // A treasure chest of the stop goes before its enemies.
-        if (!(stop && (shootChest(engine) || startPair(engine)))) collectKey(engine);
+        // Off a stop, a way held for long is cleared before any key.
+        if (stop && (shootChest(engine) || startPair(engine))) return;
+        if (!(wayBlocked(engine, stop) && clearTheWay(engine))) collectKey(engine);
     }
 }
 

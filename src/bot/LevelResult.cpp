@@ -56,10 +56,10 @@ std::string formatSummary(const RunSummary& s) {
     };
     return "autoplay summary: " + count(s.won + s.lost, "level", "levels") + ", " + std::to_string(s.won) +
            " won, " + std::to_string(s.lost) + " lost; coins earned " + std::to_string(s.earned) +
-           ", spent " + std::to_string(s.spent) + "; skins " + count(s.guns, "gun", "guns") + ", " +
+           ", spent " + std::to_string(s.spent) + "; skins owned " + count(s.guns, "gun", "guns") + ", " +
            count(s.balls, "ball", "balls") + ", " + count(s.ropes, "rope", "ropes") + "; " +
-           count(s.keys, "key", "keys") + "; " + count(s.missions, "goal", "goals") + " collected, " +
-           count(s.dailyRewards, "daily reward", "daily rewards") + ", " +
+           count(s.keys, "key", "keys") + "; " + count(s.missions, "mission", "missions") + " collected; " +
+           count(s.dailyRewards, "daily reward", "daily rewards") + " claimed, " +
            count(s.chestRooms, "chest room", "chest rooms") + ", " + count(s.wheels, "wheel", "wheels") +
            " taken";
 }

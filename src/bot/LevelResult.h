@@ -40,8 +40,9 @@ struct RunSummary {
     int missions = 0, dailyRewards = 0, chestRooms = 0, wheels = 0;
 };
 RunSummary summarise(const std::vector<LevelResult>& results);
-// "autoplay summary: 13 levels, 13 won, 0 lost; coins earned 5123, spent 3300; skins 5 guns,
-// 3 balls, 3 ropes; 1 key; 4 goals collected, 1 daily reward, 1 chest room, 1 wheel"
+// "autoplay summary: 13 levels, 13 won, 0 lost; coins earned 5123, spent 3300; skins owned 5 guns,
+// 3 balls, 3 ropes; 1 key; 4 missions collected; 3 daily rewards claimed, 1 chest room, 1 wheel
+// taken"
 std::string formatSummary(const RunSummary& s);
 
 }  // namespace snap

@@ -149,6 +149,50 @@ std::vector<EnemyView> insideBox(const std::vector<EnemyView>& enemies, Vec3 cen
     return out;
 }
 
+namespace {
+
+bool under(const GameObject& o, const GameObject* root) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (&t->gameObject() == root) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<Collider*> bodiesAhead(Scene& scene, Vec3 player, const GameObject* playerRoot,
+                                   const AutoplaySettings& s) {
+    std::vector<Collider*> out;
+    for (Collider* c : scene.findObjectsOfType<Collider>()) {
+        const Rigidbody* body = c->attachedRigidbody();
+        const GameObject& o = c->gameObject();
+        if (!c->isActiveAndEnabled() || c->isTrigger() || !body || body->isKinematic()) continue;
+        if (o.compareTag("Energy") || boundToHostage(*c) || (playerRoot && under(o, playerRoot))) continue;
+        Vec3 at = c->bounds().center();
+        float beyond = at.z - player.z;
+        if (beyond >= 0 && beyond <= s.blockerReach && std::abs(at.x - player.x) <= s.pathHalfWidth)
+            out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), [player](const Collider* a, const Collider* b) {
+        return distance(a->bounds().center(), player) < distance(b->bounds().center(), player);
+    });
+    return out;
+}
+
+std::vector<Collider*> wallsBeside(const std::vector<Collider*>& surfaces, Vec3 body, Vec3 player,
+                                   const AutoplaySettings& s) {
+    std::vector<Collider*> out;
+    auto gap = [body](const Collider* c) { return distance(closestPoint(c->bounds(), body), body); };
+    for (Collider* c : surfaces) {
+        Vec3 at = closestPoint(c->bounds(), body);
+        if (std::abs(at.x - player.x) >= 2 * s.pathHalfWidth && at.z >= player.z &&
+            gap(c) <= s.anchorMaxDistance)
+            out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(),
+              [&gap](const Collider* a, const Collider* b) { return gap(a) < gap(b); });
+    return out;
+}
+
 const void* anchorKey(const AnchorView& a) {
     return a.colliders.empty() ? nullptr : static_cast<const void*>(a.colliders.front());
 }

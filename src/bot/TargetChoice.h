@@ -53,6 +53,14 @@ std::vector<AnchorView> anchorOrder(const EnemyView& target, const std::vector<E
                                     const std::vector<Collider*>& surfaces, Vec3 player,
                                     const AutoplaySettings& s,
                                     const std::function<int(const void* anchorKey)>& tries = {});
+// Loose bodies lying on the player's line at most s.blockerReach ahead, nearest first: no
+// standing enemy's part, no hostage nor what holds one, nothing under `playerRoot`.
+std::vector<Collider*> bodiesAhead(Scene& scene, Vec3 player, const GameObject* playerRoot,
+                                   const AutoplaySettings& s);
+// Surfaces to rope a body at `body` aside to, nearest first: beside the way (twice the path's
+// half width off the player's line), not behind the player, within s.anchorMaxDistance.
+std::vector<Collider*> wallsBeside(const std::vector<Collider*>& surfaces, Vec3 body, Vec3 player,
+                                   const AutoplaySettings& s);
 // The enemies whose pelvis lies in the box (the stop checker's hold box).
 std::vector<EnemyView> insideBox(const std::vector<EnemyView>& enemies, Vec3 centre, Vec3 halfExtents);
 // The key that identifies an anchor in the tried-pairs memory.

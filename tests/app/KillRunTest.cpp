@@ -196,7 +196,10 @@ TEST(KillRun, KilledGamesNeverLoseProgressNorPayTwice) {
     std::mt19937 random(31);
     Progress before = readProgress(store);
     std::pair<bool, int> lastReported{false, 0};
-    int dailyClaims = 0;
+    // The daily reward pays once a day. A bot run moves the wall clock a day on after each normal
+    // level it wins, and every launch starts again from today: a claim is due only before the
+    // first claim of all, or after a day the bot moved on since the last claim in this run.
+    bool claimedEver = false;
 
     constexpr int kKills = 7;
     for (int run = 0; run <= kKills; ++run) {
@@ -228,10 +231,17 @@ TEST(KillRun, KilledGamesNeverLoseProgressNorPayTwice) {
         for (const char* key : {"_TutorialLevel", "Level", "LevelProgress"})
             EXPECT_GE(after.number(key), before.number(key)) << key << " went back";
         int reported = 0, net = 0;
+        bool rewardDue = !claimedEver;
         for (const std::string& line : game.lines()) {
             if (!startsWith(line, "autoplay ")) continue;
             net += netCoins(line);
-            dailyClaims += line.find("daily:") != std::string::npos;
+            // The claim is named on the line of the level it came before.
+            if (line.find("daily:") != std::string::npos) {
+                EXPECT_TRUE(rewardDue) << "a daily reward paid twice in one day: " << line;
+                rewardDue = false;
+                claimedEver = true;
+            }
+            if (line.find(" normal won ") != std::string::npos) rewardDue = true;
             // A level the bot lost is played again; one it won, never.
             if (line.find(" won ") == std::string::npos) continue;
             ++reported;
@@ -242,16 +252,11 @@ TEST(KillRun, KilledGamesNeverLoseProgressNorPayTwice) {
         EXPECT_GE(fileAlone.levelsDone(), before.levelsDone() + reported)
             << "a reported level is in the log alone";
         EXPECT_LE(after.levelsDone(), before.levelsDone() + reported + 1) << "a level counted twice";
-        // The daily reward is stored with its claim: once claimed, never again today.
-        if (before.values.count("lastClaimedTimeDR")) {
-            EXPECT_EQ(after.values.at("lastClaimedTimeDR"), before.values.at("lastClaimedTimeDR"));
-        }
         if (!killed) {
             EXPECT_EQ(after.number("Money"), before.number("Money") + net) << "coins paid twice or lost";
         }
         before = after;
     }
-    EXPECT_LE(dailyClaims, 1);
     EXPECT_GE(before.levelsDone(), 4) << "the runs should get past the tutorial";
 }
 

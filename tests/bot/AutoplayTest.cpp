@@ -170,6 +170,34 @@ TEST_F(AutoplayChoice, APlanAimsTheTargetWithAnAnchorOrABarrelForOneTap) {
     EXPECT_EQ(next->first.collider.get(), e.parts[0]);
 }
 
+// A held walk: what lies loose on the line just ahead is roped aside, to a wall beside the way.
+// Standing enemies, bodies off the line or behind, the player's own figure and fixed props are
+// no blockers; the wall across the way ahead is no place to drag a body to.
+TEST_F(AutoplayChoice, AHeldWalkRopesTheNearestLooseBodyOnItsLineToAWallBesideTheWay) {
+    floor(0);
+    GameObject* farBody = box({0.3f, 0.2f, 1.8f}, {0.4f, 0.3f, 0.8f}, 4, "FarRemains");
+    GameObject* nearBody = box({-0.2f, 0.2f, 0.9f}, {0.4f, 0.3f, 0.8f}, 4, "NearRemains");
+    box({2, 0.2f, 1}, {0.4f, 0.3f, 0.8f}, 4, "Aside");
+    box({0, 0.2f, -1}, {0.4f, 0.3f, 0.8f}, 4, "Behind");
+    box({0, 0.2f, 4}, {0.4f, 0.3f, 0.8f}, 4, "FarAhead");
+    surface("FixedCrate", {0, 0.3f, 1.2f}, {0.5f, 0.6f, 0.5f});
+    box({0.2f, 0.5f, 1.4f}, {0.4f, 0.4f, 0.3f}, 4, "StandingPelvis")->setTag("Energy");
+    GameObject* figure = scene().createObject("Player");
+    box({0, 1, 0.1f}, {0.5f, 1.8f, 0.3f}, 60, "Figure")->transform().setParent(&figure->transform(), true);
+    steps(1);
+    std::vector<Collider*> ahead = bodiesAhead(scene(), player, figure, settings);
+    EXPECT_EQ(ahead, (std::vector<Collider*>{collider(nearBody), collider(farBody)}));
+
+    GameObject* right = surface("RightWall", {2.6f, 1, 2}, {0.3f, 2, 6});
+    GameObject* left = surface("LeftWall", {-4, 1, 2}, {0.3f, 2, 6});
+    surface("AcrossAhead", {0, 1, 6}, {4, 2, 0.3f});
+    surface("BehindRight", {2.6f, 1, -5}, {0.3f, 2, 2});
+    steps(1);
+    std::vector<Collider*> walls =
+        wallsBeside(anchorSurfaces(scene()), nearBody->transform().position(), player, settings);
+    EXPECT_EQ(walls, (std::vector<Collider*>{collider(right), collider(left)}));
+}
+
 // The shooter's own flags say when the next tap counts. One tap leaves _IntSub at 1 after a
 // shot whose search found nothing; that is still ready, not a first end waiting.
 TEST(AutoplayShooter, ReadinessComesFromTheShotFlagsAndThePipeline) {

@@ -1,5 +1,6 @@
 // Every shipped normal level, read from the catalogue: stops with triggers and enemies, an anchor
-// within a rope's reach of each enemy, the finish, and a boss where the progress bar expects one.
+// within a rope's reach of each enemy, the finish, a boss where the progress bar expects one, and
+// a treasure chest on each bonus course.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -16,6 +17,8 @@ using namespace snap;
 namespace {
 
 constexpr float kReach = 4.5f;  // metres from an enemy to something it can be yanked into
+// The catalogue lists at least the levels that ship, in whole blocks of five.
+constexpr size_t kShippedLevels = 30;
 
 // A compiled template's nodes with their world positions and the subtree each belongs to.
 struct Course {
@@ -73,7 +76,8 @@ TEST(LevelStructure, EveryCatalogueLevelIsACourseOfStopsWithReachableEnemiesAndA
     Engine engine{snap::test::testConfig(SNAPLINE_CONTENT_DIR)};
     engine.addService<PhysicsWorld>(PhysicsSettings::load(engine.content()));  // layer names
     auto catalogue = engine.content().loadAsset<Level_Arry>("data/Level_Arry.json");
-    ASSERT_EQ(catalogue->_Levels.size(), 30u);
+    ASSERT_GE(catalogue->_Levels.size(), kShippedLevels);
+    ASSERT_EQ(catalogue->_Levels.size() % 5, 0u) << "the progress bar counts levels in blocks of five";
 
     for (size_t level = 0; level < catalogue->_Levels.size(); ++level) {
         const TemplateRef& ref = catalogue->_Levels[level];
@@ -126,6 +130,11 @@ TEST(LevelStructure, EveryCatalogueLevelIsACourseOfStopsWithReachableEnemiesAndA
         });
         ASSERT_EQ(finish.size(), 1u) << (bonusLevel ? "one bonus platform" : "one finish line");
         EXPECT_GT(c.world[finish[0]].z, lastEnemyZ) << "the finish comes after every stop";
+        std::vector<size_t> chests =
+            c.find(0, [&](size_t i) { return c.has(i, {"ChestBonus"}) && !c.under(i, finish[0]); });
+        if (bonusLevel) {
+            EXPECT_FALSE(chests.empty()) << "a bonus course has a treasure chest on the way";
+        }
 
         std::vector<size_t> bosses = c.find(0, [&](size_t i) { return c.has(i, {"Boss_SC"}); });
         EXPECT_EQ(bosses.size(), bossLevel ? 1u : 0u);

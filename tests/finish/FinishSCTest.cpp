@@ -153,14 +153,16 @@ TEST_F(Finish, AVideoThatEndsWithoutRewardLeavesNoThanks) {
     EXPECT_EQ(record->_Money, 190);
 }
 
+// The last template is the catalogue's own, however many levels it lists.
 TEST_F(Finish, AfterTheLastTemplateTheGameGoesOnFromTemplateFive) {
-    play(0, 30);
-    const int last = static_cast<int>(finish()._LevelArry->_Levels.size()) - 1;
-    for (auto [from, to] : {std::pair{last - 1, last}, std::pair{last, 5}}) {
-        play(from, 30);
+    auto catalogue = engine->content().loadAsset<Level_Arry>(kLevelCataloguePath);
+    const int last = static_cast<int>(catalogue->_Levels.size()) - 1;
+    ASSERT_GT(last, Level_Arry::kWrapToLevel);
+    for (auto [from, to] : {std::pair{last - 1, last}, std::pair{last, Level_Arry::kWrapToLevel}}) {
+        play(from, from + 1);
         finish()._FinishGO();
         seconds(2);
-        EXPECT_EQ(record->_Level, to) << "from " << from;
+        EXPECT_EQ(record->_Level, to) << "from " << from << " of " << last + 1;
     }
 }
 

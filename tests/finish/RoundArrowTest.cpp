@@ -109,9 +109,14 @@ TEST_F(WheelReading, TheArrowSweepsZeroToOneEightySoASectorBeyondItNeverPays) {
 }
 
 TEST(WheelLevel, PastTheLastTemplateABonusLevelGoesOnFromTheFirst) {
-    EXPECT_EQ(RoundArrow::nextLevel(8, 10), 8);
-    EXPECT_EQ(RoundArrow::nextLevel(9, 10), 9);
-    EXPECT_EQ(RoundArrow::nextLevel(10, 10), 0);
+    Engine engine{snap::test::testConfig(SNAPLINE_CONTENT_DIR)};
+    const int count =
+        static_cast<int>(engine.content().loadAsset<Level_Arry>(kLevelCataloguePath)->_Levels.size());
+    for (int n : {10, 30, count}) {
+        EXPECT_EQ(RoundArrow::nextLevel(n - 2, n), n - 2) << n;
+        EXPECT_EQ(RoundArrow::nextLevel(n - 1, n), n - 1) << n;
+        EXPECT_EQ(RoundArrow::nextLevel(n, n), 0) << n;
+    }
 }
 
 // ---- The dial templates ----
@@ -199,6 +204,21 @@ TEST_F(Wheel, ReachingThePlatformHaltsThePlayerAndWinsTheLevelBeforeTheChoice) {
     EXPECT_EQ(scaleOf(wheel()._Button), 1);
     const std::string caption = wheel()._Butttext->text;
     EXPECT_TRUE(caption == "???" || caption == formatCount("{0}", 50 * wheel().Multipl)) << caption;
+}
+
+// The catalogue's last bonus slot (the third of its last block) is followed by two more
+// templates: its wheel moves on to the next one, not back to the first.
+TEST_F(Wheel, TheLastBonusLevelOfTheCatalogueGoesOnToTheNextTemplate) {
+    auto catalogue = engine->content().loadAsset<Level_Arry>(kLevelCataloguePath);
+    const int count = static_cast<int>(catalogue->_Levels.size());
+    const int lastBonus = (count - 1) / 5 * 5 + 2;
+    ASSERT_LT(lastBonus, count);
+    play(lastBonus, lastBonus + 1);
+    ASSERT_TRUE(Level_progress::instance->_BonusActive) << "template " << lastBonus << " of " << count;
+    platform().Active();
+    seconds(1.1);
+    EXPECT_EQ(record->_Level, lastBonus + 1);
+    EXPECT_EQ(record->_LevelProgress, lastBonus + 2);
 }
 
 TEST_F(Wheel, HeadshotsCountTwiceTowardTheBase) {

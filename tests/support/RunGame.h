@@ -32,6 +32,20 @@ inline std::string sanitizerOptionsFor(const std::string& args) {
     return std::string(asan ? asan : "") + ":detect_leaks=0";
 }
 
+// Built with AddressSanitizer: the game runs several times slower, and the longest scenario
+// runs are left to the release build.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
 inline GameRun runGame(const std::string& args, const std::filesystem::path& workDir) {
     std::filesystem::path log = workDir / "run.log";
     std::string env = sanitizerOptionsFor(args);
