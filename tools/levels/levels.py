@@ -160,7 +160,9 @@ LEVELS = [
      ]},
     # Level09: night; four stops of everything so far, each on its own trick: ledges at both
     # sides, a hostage in a crowd, a fan, and the biggest crowd of the ten to close.
-    {"theme": theme("Level09", "crystals", "#3d4a7a", "#34406c", "#5ee6ff", "#6c5bd6", "#5ee6ff", "#b18cff"),
+    {"theme": theme("Level09", "crystals", "#3d4a7a", "#34406c", "#5ee6ff", "#6c5bd6", "#5ee6ff", "#b18cff",
+                     look={"skyTop": "#0e1238", "skyHorizon": "#4b4f8f", "sunColor": "#c8d4ff",
+                           "ambientSky": "#7480b8"}),
      "key": (0, R, 4.5),
      "stops": [
          raised(L, 7.0) + raised(R, 7.0) + [("Gunner", 0.0, 9.4), small("TNT", R, 5.4), crate(L, 5.2),
@@ -173,7 +175,9 @@ LEVELS = [
           ("Gunner", 0.7, 9.0), small("TNT", L, 8.0), wall(R, 7.6), boom_wall(L, 4.0)],
      ]},
     # Level10: the volcano and its boss.
-    {"theme": theme("Level10", "blocks", "#4a3f3f", "#3f3535", "#ff7a2e", "#2b2525", "#ff5a1f", "#ffb03a"),
+    {"theme": theme("Level10", "blocks", "#4a3f3f", "#3f3535", "#ff7a2e", "#2b2525", "#ff5a1f", "#ffb03a",
+                     look={"skyTop": "#1e1414", "skyHorizon": "#6e4a46", "sunColor": "#ffd0a0",
+                           "ambientGround": "#a04a2a"}),
      "stops": [
          [("Enemy", -0.9, 6.0), ("Enemy", 0.9, 6.0), ("Enemy", 0.0, 7.2), small("TNTFire", L, 7.6), wall(R, 7.0)],
          [("Gunner", -0.8, 8.8), ("Gunner", 0.8, 8.8), ("Enemy", 0.0, 6.2), small("Barrel", R, 8.0),
