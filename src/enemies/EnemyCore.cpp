@@ -1,5 +1,7 @@
 #include "enemies/EnemyCore.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "core/PlayerSo.h"
 #include "enemies/Boss_SC.h"
@@ -49,6 +51,20 @@ void burstDollars(const std::vector<Ref<Rigidbody>>& dollars, Vec3 centre) {
 
 Vec3 EnemyCore::pelvisPosition(const Component& owner) const {
     return _TransPelvis ? _TransPelvis->transform().position() : owner.transform().position();
+}
+
+// A body below the course or over a pit is out of the collector's reach: its dollars come
+// back up onto the course at its distance along it, where the player walks.
+Vec3 EnemyCore::dollarBurstPoint(const Component& owner, LayerMask ground) const {
+    Vec3 at = pelvisPosition(owner);
+    GameManager* gm = gameManager();
+    GameObject* player = gm ? gm->_TransPlayer.get() : nullptr;
+    Ray ray;
+    bool overPit = ground.bits != 0 && !groundBelow(at, EnemyTuning::kPitProbe, ground, ray);
+    if (!player || !(belowCourse(owner) || overPit)) return at;
+    Vec3 feet = player->transform().position();
+    float side = std::clamp(at.x - feet.x, -EnemyTuning::kFallDollarSide, EnemyTuning::kFallDollarSide);
+    return {feet.x + side, feet.y + EnemyTuning::kFallDollarHeight, at.z};
 }
 
 bool EnemyCore::belowCourse(const Component& owner) const {
@@ -129,12 +145,12 @@ EnemyCore::Footing EnemyCore::checkFooting(float rayLength, LayerMask ground, Ra
     return Footing::LostGround;
 }
 
-bool EnemyCore::beginKnockOut(const Component& owner, bool multiKill) {
+bool EnemyCore::beginKnockOut(const Component& owner, bool multiKill, LayerMask ground) {
     if (_BoolDoolarWas) return false;
     if (_BoolCor && multiKill) callMultiKill();
     _GoToPlayerBool = false;
     playSound(&SoundFX::_MagicBomb);
-    burstDollars(Dollars, pelvisPosition(owner));
+    burstDollars(Dollars, dollarBurstPoint(owner, ground));
     _BoolDoolarWas = true;
     SpringForce = EnemyTuning::kDeadSpring;
     return true;

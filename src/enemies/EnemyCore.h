@@ -59,6 +59,9 @@ struct EnemyCore {
     Rigidbody* pelvisBody() const;
     // The pelvis has fallen below every course (EnemyTuning::kBelowCourse).
     bool belowCourse(const Component& owner) const;
+    // Where the dollars burst: at the pelvis, or back on the course for a body below it or
+    // over a pit (no `ground` under it; none given: only below the course counts).
+    Vec3 dollarBurstPoint(const Component& owner, LayerMask ground) const;
     void setPelvisSpring(float spring);
     void showFaces(bool normal, bool hurt);
 
@@ -81,9 +84,9 @@ struct EnemyCore {
     Footing checkFooting(float rayLength, LayerMask ground, Ray& ray);
 
     // The knock-out's first steps: the multi-kill of an activated enemy when `multiKill`, the
-    // run stopped, the sound, the dollar burst at the pelvis, SpringForce down. False, having
-    // done nothing, when the enemy was already knocked out.
-    bool beginKnockOut(const Component& owner, bool multiKill);
+    // run stopped, the sound, the dollar burst (dollarBurstPoint), SpringForce down. False,
+    // having done nothing, when the enemy was already knocked out.
+    bool beginKnockOut(const Component& owner, bool multiKill, LayerMask ground = LayerMask::none());
     // The death's first steps: the knock-out pop-up and count of an activated enemy, MoneyFX
     // at the blow, every sequence of `owner` stopped, the record's `mission` counter raised.
     // False, having done nothing, when already dead. The kind then knocks the enemy out if it

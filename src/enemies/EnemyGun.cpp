@@ -116,7 +116,7 @@ void EnemyGun::fire(Vec3 aim, Rigidbody* recoil) {
 }
 
 void EnemyGun::DollarSpawn() {
-    if (!beginKnockOut(*this, true)) return;
+    if (!beginKnockOut(*this, true, _Layer)) return;
     if (_Bullet) _Bullet->gameObject().setTag("Untagged");
     swapMaterial(_SMR, _GrayMat);
     if (FixedJoint* gun = _Gun.get()) {

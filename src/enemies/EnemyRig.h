@@ -30,6 +30,10 @@ struct EnemyTuning {
     static constexpr float kDollarImpulse = 3;   // along each dollar's forward at the burst
     static constexpr float kDollarScale = 0.2f;  // burst dollars shrink to this
     static constexpr float kDollarScaleTime = 0.1f;
+    // Dollars of a body that fell off the course burst back on it, beside where it went over:
+    // this far to either side of the player at most, this high over the player's feet.
+    static constexpr float kFallDollarSide = 2.0f, kFallDollarHeight = 1.0f;
+    static constexpr float kPitProbe = 3.0f;     // no ground this far under the pelvis: over a pit
     static constexpr float kLimpLimbSpring = 2;  // every joint once knocked out
     static constexpr float kLimpPelvisSpring = 0.01f;
     static constexpr float kDeadSpring = 0.1f;  // pelvis once dead; also "already off the ground"

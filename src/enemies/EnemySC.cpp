@@ -108,7 +108,7 @@ Routine EnemySC::MoverEnemy() {
 }
 
 void EnemySC::DollarSpawn() {
-    if (!beginKnockOut(*this, true)) return;
+    if (!beginKnockOut(*this, true, _Layer)) return;
     showFaces(false, true);
     if (_MimikDead) _MimikDead->setEnabled(false);
     for (const Ref<ConfigurableJoint>& j : _CJ_Boss)

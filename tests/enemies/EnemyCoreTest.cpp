@@ -1,6 +1,8 @@
 // The designer keys every enemy kind shares, set by name on each kind as a level would.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
@@ -87,6 +89,14 @@ TYPED_TEST(EnemyFall, FallingOffTheCourseCountsAsOneKnockOut) {
     EXPECT_FALSE(grounded->_DeadBool);
     this->seconds(1);
     EXPECT_EQ(this->gm->_IntKO, 1) << "falling on changes nothing";
+    // Its dollars came back up onto the course, beside the player, for the collector to catch.
+    ASSERT_FALSE(falling->Dollars.empty());
+    for (const Ref<Rigidbody>& d : falling->Dollars) {
+        ASSERT_TRUE(d);
+        Vec3 at = d->transform().position();
+        EXPECT_GT(at.y, -0.5f) << "on the floor, not in the pit";
+        EXPECT_LE(std::abs(at.x - this->target->transform().position().x), 3.5f);
+    }
 }
 
 }  // namespace
