@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "core/LevelLook.h"
 #include "core/Level_Arry.h"
 #include "core/Level_progress.h"
 #include "core/SaveLoadSystem.h"
@@ -8,6 +9,8 @@
 #include "enemies/Hostage_SC.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/scene/Content.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/UiSystem.h"
@@ -85,6 +88,26 @@ TEST_F(GameScene, EveryBlockHasItsOwnIconAndBoss) {
                 EXPECT_NE((*list)[i]->picture()->pixels, (*list)[j]->picture()->pixels)
                     << "blocks " << j << " and " << i << " look alike";
             }
+}
+
+// A course with a look of its own (the night level) puts its sky and light over the game scene,
+// the colours it leaves out stay the scene's; the next course without one is under the scene's
+// own sky again.
+TEST_F(GameScene, ACourseSetsItsOwnSkyAndTheNextOneHasTheScenesAgain) {
+    play(0, 1);
+    ASSERT_TRUE(Camera::main() && Light::main());
+    const Color sky = Camera::main()->skyTop, ground = Light::main()->ambientGround;
+    play(8, 9);
+    LevelLook* look = engine->scene().findObjectOfType<LevelLook>();
+    ASSERT_NE(look, nullptr);
+    ASSERT_GT(look->skyTop.a, 0) << "the night level sets its sky";
+    ASSERT_EQ(look->ambientGround.a, 0) << "and leaves the ground light to the scene";
+    EXPECT_EQ(Camera::main()->skyTop, look->skyTop);
+    EXPECT_EQ(Camera::main()->skyHorizon, look->skyHorizon);
+    EXPECT_EQ(Light::main()->color, look->sunColor);
+    EXPECT_EQ(Light::main()->ambientGround, ground);
+    play(0, 1);
+    EXPECT_EQ(Camera::main()->skyTop, sky);
 }
 
 TEST_F(GameScene, TutorialLevelsShowOnlyTheirCaptionAndCourse) {
