@@ -23,7 +23,7 @@ target_link_options(snapline PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=134217728
   -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS']")
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','stringToUTF8','allocateUTF8']")
 set_property(TARGET snapline APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/index.html")
 # Content edits repack the data file.
 file(GLOB_RECURSE _web_content CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/content/*")

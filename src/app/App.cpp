@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 
+#include "app/BrowserBridge.h"
 #include "app/ScriptedInput.h"
 #include "app/StatsOverlay.h"
 #include "bot/Autoplay.h"
@@ -376,6 +377,7 @@ int dataErrorStatus(const DataError& e) {
 // The page learns how the run ended (the bot's verdict among others) through Module.onGameEnd.
 void endInBrowser(GameRun* run, int status) {
     emscripten_cancel_main_loop();
+    detachBrowserBridge();
     delete run;
     EM_ASM(
         {
@@ -412,6 +414,7 @@ int runGame(const Options& options) {
 #ifdef __EMSCRIPTEN__
             // The browser calls each frame from its own loop; this call never returns.
             run->pacedByHost = true;
+            attachBrowserBridge(*run->engine, *run->platform.ui);
             emscripten_set_main_loop_arg(browserFrame, run.release(), 0, true);
 #endif
             while (run->windowFrame()) {

@@ -1,0 +1,231 @@
+// The browser build in headless Chromium (SwiftShader's WebGL 2), as a phone would show it: the
+// page loads, the bot (?autoplay=1) plays the first tutorial while real taps answer the privacy
+// window and close advertisements, then a reload must find the save and a real tap on the gear
+// must open the settings. Writes build/web/test-screenshot.png and prints the figures: download
+// size, time to the first frame, frames a second.
+//
+//   node tests/web/play.mjs        (after ./scripts/setup.sh web)
+//
+// Skipped, with a message, where no chromium is installed (CHROMIUM=/path names one).
+import { createRequire } from "node:module";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { dirname, extname, join, normalize, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { gzipSync } from "node:zlib";
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const site = join(root, "build/web/site");
+const shot = join(root, "build/web/test-screenshot.png");
+// A phone in portrait: 390 x 844 points at two pixels a point.
+const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const tutorialBudgetMs = 240_000;
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch {}
+  }
+  return null;
+}
+
+const checks = [];
+function check(name, ok, detail = "") {
+  checks.push({ name, ok });
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+}
+
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+// The page and its files from build/web/site, on a free port of 127.0.0.1.
+function serveSite() {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                  ".data": "application/octet-stream" };
+  const server = createServer((req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname));
+    const file = join(site, path === "/" ? "index.html" : path);
+    try {
+      if (!file.startsWith(site)) throw new Error("outside the site");
+      const body = readFileSync(file);
+      res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream",
+                           "Content-Length": body.length, "Cache-Control": "no-store" });
+      res.end(body);
+    } catch {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  return new Promise(ok => server.listen(0, "127.0.0.1", () => ok(server)));
+}
+
+async function waitFor(page, what, predicate, timeoutMs) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await page.evaluate(predicate);
+    if (value) return value;
+    if (Date.now() > until) throw new Error(`timed out after ${timeoutMs / 1000} s waiting for ${what}`);
+    await sleep(250);
+  }
+}
+
+// Where the game shows a named object, in page points (the canvas fills the page width).
+async function pointOf(page, name) {
+  return page.evaluate(name => {
+    if (!window.Module || !Module._snapline_screen_point) return null;
+    const text = UTF8ToString(Module._snapline_screen_point(allocateUTF8(name)));
+    const p = JSON.parse(text);
+    if (!p) return null;
+    const canvas = Module.canvas, box = canvas.getBoundingClientRect();
+    return { x: box.left + p[0] * box.width / canvas.width, y: box.top + p[1] * box.height / canvas.height };
+  }, name);
+}
+
+async function gameState(page) {
+  return page.evaluate(() => JSON.parse(UTF8ToString(Module._snapline_state())));
+}
+
+async function tapObject(page, name) {
+  const p = await pointOf(page, name);
+  if (!p) return false;
+  await page.touchscreen.tap(p.x, p.y);
+  return true;
+}
+
+async function framesPerSecond(page, ms) {
+  const before = await page.evaluate(() => snapline.frames);
+  await sleep(ms);
+  return ((await page.evaluate(() => snapline.frames)) - before) * 1000 / ms;
+}
+
+// The bot plays; real taps answer what it leaves to the player (the privacy window, the
+// advertisements' close buttons) until the bot's run ends.
+async function playFirstTutorial(page) {
+  let realTaps = 0, fps = [];
+  const until = Date.now() + tutorialBudgetMs;
+  let lastSample = Date.now(), framesAtSample = await page.evaluate(() => snapline.frames);
+  while (Date.now() < until) {
+    const status = await page.evaluate(() => snapline.exitStatus);
+    if (status !== null) return { status, realTaps, fps };
+    for (const name of ["ACCEPT", "CLOSE"]) if (await tapObject(page, name)) realTaps++;
+    await sleep(400);
+    if (Date.now() - lastSample > 3000) {
+      const frames = await page.evaluate(() => snapline.frames);
+      fps.push((frames - framesAtSample) * 1000 / (Date.now() - lastSample));
+      lastSample = Date.now();
+      framesAtSample = frames;
+    }
+  }
+  return { status: null, realTaps, fps };
+}
+
+function downloadSize() {
+  const sizes = {};
+  for (const f of ["snapline.wasm", "snapline.data", "snapline.js", "index.html"]) {
+    const body = readFileSync(join(site, f));
+    sizes[f] = { raw: body.length, gzip: gzipSync(body, { level: 9 }).length };
+  }
+  return sizes;
+}
+
+async function main() {
+  const chromium = findChromium();
+  if (!chromium) {
+    console.log("web test skipped: no chromium found (install Debian's chromium, or set CHROMIUM)");
+    return 0;
+  }
+  try {
+    statSync(join(site, "snapline.wasm"));
+  } catch {
+    console.error(`web test: ${site}/snapline.wasm is missing: run ./scripts/setup.sh web first`);
+    return 1;
+  }
+  let puppeteer;
+  try {
+    puppeteer = createRequire(join(root, "build/web/node/"))("puppeteer-core");
+  } catch {
+    console.error("web test: puppeteer-core is not in build/web/node/: run ./scripts/setup.sh web first");
+    return 1;
+  }
+  const server = await serveSite();
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = mkdtempSync(join(tmpdir(), "snapline-web-"));
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");  // Chromium refuses to start as root without it
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
+  const errors = [];
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(phone);
+    page.on("pageerror", e => errors.push(e.message));
+    page.on("console", m => { if (process.env.VERBOSE) console.log("  page:", m.text()); });
+
+    // First visit: loading, a portrait canvas at the phone's pixel ratio, the tutorial played.
+    await page.goto(url + "?autoplay=1&seed=3");
+    const problem = await page.evaluate(() => snapline.problem);
+    check("the page finds WebGL 2 and wasm tail calls", !problem, problem || "");
+    if (problem) return 1;
+    const firstFrameMs = await waitFor(page, "the first frame", () => snapline.firstFrameMs, 90_000);
+    check("the first frame is drawn and the loading cover goes", await page.evaluate(() =>
+      document.getElementById("cover").classList.contains("hidden")), `${Math.round(firstFrameMs)} ms after load`);
+    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    const want = [phone.width * phone.deviceScaleFactor, phone.height * phone.deviceScaleFactor];
+    check("the canvas fills the portrait screen at the pixel ratio", canvas[0] === want[0] && canvas[1] === want[1],
+          `${canvas[0]}x${canvas[1]}, expected ${want[0]}x${want[1]}`);
+    const played = await playFirstTutorial(page);
+    check("real taps answered the privacy window", played.realTaps >= 1, `${played.realTaps} real taps`);
+    check("the bot won the first tutorial", played.status === 0,
+          played.status === null ? "still playing after the time allowed" : `exit status ${played.status}`);
+    const audio = await page.evaluate(() => snapline.audioStates());
+    check("sound started on the first tap", audio.length > 0 && audio.every(s => s === "running"), audio.join(", "));
+    await waitFor(page, "the save to reach IndexedDB", () => snapline.savesPersisted > 0, 20_000);
+    await sleep(1000);  // a copy begun by the last save ends
+
+    // Second visit: the save is there, and the game answers real taps on its own buttons.
+    await page.goto(url);
+    await waitFor(page, "the first frame after the reload", () => snapline.firstFrameMs, 90_000);
+    await sleep(1500);
+    const prefs = (await gameState(page)).prefs;
+    check("the reload found the finished tutorial in the save", prefs._TutorialLevel === 1 && prefs.Money > 0,
+          `_TutorialLevel ${prefs._TutorialLevel}, Money ${prefs.Money}`);
+    check("the privacy answer survived the reload", !(await pointOf(page, "ACCEPT")));
+    // The game's own loading screen comes first; the gear shows with the play screen.
+    await waitFor(page, "the play screen's gear", () => UTF8ToString(
+      Module._snapline_screen_point(allocateUTF8("Canvas/SettingsButton"))) !== "null", 60_000);
+    const gear = await tapObject(page, "Canvas/SettingsButton");
+    const close = gear && await waitFor(page, "the settings panel", () =>
+      Module._snapline_screen_point(allocateUTF8("SettingsCanvas/BG/Panel/CloseButton")) &&
+      UTF8ToString(Module._snapline_screen_point(allocateUTF8("SettingsCanvas/BG/Panel/CloseButton"))) !== "null",
+      10_000).catch(() => false);
+    check("a real tap on the gear opens the settings", Boolean(close));
+    await page.screenshot({ path: shot });
+    if (close) await tapObject(page, "SettingsCanvas/BG/Panel/CloseButton");
+    const fpsHere = await framesPerSecond(page, 4000);
+    check("no script errors on the page", errors.length === 0, errors.slice(0, 3).join(" | "));
+
+    const sizes = downloadSize();
+    const gz = sizes["snapline.wasm"].gzip + sizes["snapline.data"].gzip;
+    const mb = n => (n / 1048576).toFixed(2) + " MB";
+    console.log(`figures: download ${mb(gz)} gzipped (wasm ${mb(sizes["snapline.wasm"].raw)} -> ` +
+                `${mb(sizes["snapline.wasm"].gzip)}, data ${mb(sizes["snapline.data"].raw)} -> ` +
+                `${mb(sizes["snapline.data"].gzip)}); first frame ${Math.round(firstFrameMs)} ms after load; ` +
+                `frames a second while the bot played ${played.fps.map(f => f.toFixed(1)).join(" ")}, ` +
+                `at the start of the next tutorial ${fpsHere.toFixed(1)}; screenshot ${shot}`);
+  } finally {
+    await browser.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  const failed = checks.filter(c => !c.ok).length;
+  console.log(`web: ${checks.length - failed} passed, ${failed} failed`);
+  return failed ? 1 : 0;
+}
+
+main().then(code => process.exit(code), e => {
+  console.error("web test: " + (e.stack || e));
+  process.exit(1);
+});
