@@ -205,6 +205,16 @@ async function main() {
     await page.screenshot({ path: shot });
     if (close) await tapObject(page, "SettingsCanvas/BG/Panel/CloseButton");
     const fpsHere = await framesPerSecond(page, 4000);
+
+    // A busy stop: the sandbox course starts at three enemies, a gunner and their props, and
+    // the bot ropes them.
+    await page.goto(url + "?level=Sandbox&autoplay=1&seed=3");
+    await waitFor(page, "the sandbox's first frame", () => snapline.firstFrameMs, 90_000);
+    // A throwaway save asks about privacy again; the bot starts once it is answered.
+    for (let i = 0; i < 20 && !(await tapObject(page, "ACCEPT")); i++) await sleep(250);
+    await sleep(2000);
+    const fpsBusy = await framesPerSecond(page, 6000);
+    await page.screenshot({ path: join(root, "build/web/test-busy-stop.png") });
     check("no script errors on the page", errors.length === 0, errors.slice(0, 3).join(" | "));
 
     const sizes = downloadSize();
@@ -214,7 +224,8 @@ async function main() {
                 `${mb(sizes["snapline.wasm"].gzip)}, data ${mb(sizes["snapline.data"].raw)} -> ` +
                 `${mb(sizes["snapline.data"].gzip)}); first frame ${Math.round(firstFrameMs)} ms after load; ` +
                 `frames a second while the bot played ${played.fps.map(f => f.toFixed(1)).join(" ")}, ` +
-                `at the start of the next tutorial ${fpsHere.toFixed(1)}; screenshot ${shot}`);
+                `at the start of the next tutorial ${fpsHere.toFixed(1)}, at the sandbox's busy stop ` +
+                `${fpsBusy.toFixed(1)}; screenshot ${shot}`);
   } finally {
     await browser.close();
     server.close();
