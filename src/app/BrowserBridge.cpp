@@ -15,6 +15,7 @@
 #include "engine/scene/StateDump.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UiSystem.h"
+#include "tutorial/TutorialSC.h"
 
 namespace snap {
 namespace {
@@ -89,6 +90,19 @@ EMSCRIPTEN_KEEPALIVE const char* snapline_screen_point(const char* nameOrPath) {
             break;
         }
     }
+    return b.answer.c_str();
+}
+
+// [x, y] in canvas pixels of what the tutorial's current step asks the player to tap, or null
+// (no guided step waits, or its target is off screen).
+EMSCRIPTEN_KEEPALIVE const char* snapline_tutorial_target() {
+    snap::Bridge& b = snap::bridge();
+    b.answer = "null";
+    snap::TutorialSC* t = snap::TutorialSC::instance.get();
+    snap::GameObject* target = t && t->guidedStepLive() ? t->stepTarget() : nullptr;
+    if (!b.engine || !target) return b.answer.c_str();
+    if (std::optional<snap::Vec2> p = snap::screenPoint(*b.engine, *b.ui, *target))
+        b.answer = snap::Json::array({p->x, p->y}).dump();
     return b.answer.c_str();
 }
 

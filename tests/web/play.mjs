@@ -1,7 +1,7 @@
 // The browser build in headless Chromium (SwiftShader's WebGL 2), as a phone would show it: the
-// page loads, the bot (?autoplay=1) plays the first tutorial while real taps answer the privacy
-// window and close advertisements, then a reload must find the save and a real tap on the gear
-// must open the settings. Writes build/web/test-screenshot.png and prints the figures: download
+// page loads, real taps play the first tutorial (where each step points, as the game tells the
+// page), a reload must find the save and a real tap on the gear must open the settings; the
+// bot (?autoplay=1) then plays a busy stop to measure the frame rate. Writes build/web/test-screenshot.png and prints the figures: download
 // size, time to the first frame, frames a second.
 //
 //   node tests/web/play.mjs        (after ./scripts/setup.sh web)
@@ -101,17 +101,34 @@ async function framesPerSecond(page, ms) {
   return ((await page.evaluate(() => snapline.frames)) - before) * 1000 / ms;
 }
 
-// The bot plays; real taps answer what it leaves to the player (the privacy window, the
-// advertisements' close buttons) until the bot's run ends.
+async function tutorialTarget(page) {
+  return page.evaluate(() => {
+    const p = JSON.parse(UTF8ToString(Module._snapline_tutorial_target()));
+    if (!p) return null;
+    const canvas = Module.canvas, box = canvas.getBoundingClientRect();
+    return { x: box.left + p[0] * box.width / canvas.width, y: box.top + p[1] * box.height / canvas.height };
+  });
+}
+
+// The first tutorial by real taps, as a player would: the privacy window's ACCEPT, whatever each
+// guided step points at, an advertisement's CLOSE, and the continue button at the end, until
+// the game counts the tutorial done.
 async function playFirstTutorial(page) {
-  let realTaps = 0, fps = [];
+  const taps = [], fps = [];
   const until = Date.now() + tutorialBudgetMs;
   let lastSample = Date.now(), framesAtSample = await page.evaluate(() => snapline.frames);
   while (Date.now() < until) {
-    const status = await page.evaluate(() => snapline.exitStatus);
-    if (status !== null) return { status, realTaps, fps };
-    for (const name of ["ACCEPT", "CLOSE"]) if (await tapObject(page, name)) realTaps++;
-    await sleep(400);
+    const done = await page.evaluate(() =>
+      JSON.parse(UTF8ToString(Module._snapline_state())).prefs._TutorialLevel >= 1);
+    if (done) return { done, taps, fps };
+    const step = await tutorialTarget(page);
+    if (step) {
+      await page.touchscreen.tap(step.x, step.y);
+      taps.push("step");
+    }
+    for (const name of ["ACCEPT", "CLOSE", "SuccessCanvas/TutorialContinue"])
+      if (await tapObject(page, name)) taps.push(name);
+    await sleep(700);
     if (Date.now() - lastSample > 3000) {
       const frames = await page.evaluate(() => snapline.frames);
       fps.push((frames - framesAtSample) * 1000 / (Date.now() - lastSample));
@@ -119,7 +136,7 @@ async function playFirstTutorial(page) {
       framesAtSample = frames;
     }
   }
-  return { status: null, realTaps, fps };
+  return { done: false, taps, fps };
 }
 
 function downloadSize() {
@@ -165,7 +182,7 @@ async function main() {
     page.on("console", m => { if (process.env.VERBOSE) console.log("  page:", m.text()); });
 
     // First visit: loading, a portrait canvas at the phone's pixel ratio, the tutorial played.
-    await page.goto(url + "?autoplay=1&seed=3");
+    await page.goto(url + "?seed=3");
     const problem = await page.evaluate(() => snapline.problem);
     check("the page finds WebGL 2 and wasm tail calls", !problem, problem || "");
     if (problem) return 1;
@@ -177,12 +194,12 @@ async function main() {
     check("the canvas fills the portrait screen at the pixel ratio", canvas[0] === want[0] && canvas[1] === want[1],
           `${canvas[0]}x${canvas[1]}, expected ${want[0]}x${want[1]}`);
     const played = await playFirstTutorial(page);
-    check("real taps answered the privacy window", played.realTaps >= 1, `${played.realTaps} real taps`);
-    check("the bot won the first tutorial", played.status === 0,
-          played.status === null ? "still playing after the time allowed" : `exit status ${played.status}`);
+    check("real taps played the first tutorial through", played.done && played.taps.includes("step"),
+          `taps: ${played.taps.join(", ")}`);
     const audio = await page.evaluate(() => snapline.audioStates());
     check("sound started on the first tap", audio.length > 0 && audio.every(s => s === "running"), audio.join(", "));
-    await waitFor(page, "the save to reach IndexedDB", () => snapline.savesPersisted > 0, 20_000);
+    // A save that never reaches IndexedDB shows as a missing save after the reload.
+    await waitFor(page, "the save to reach IndexedDB", () => snapline.savesPersisted > 0, 20_000).catch(() => {});
     await sleep(1000);  // a copy begun by the last save ends
 
     // Second visit: the save is there, and the game answers real taps on its own buttons.
@@ -223,7 +240,7 @@ async function main() {
     console.log(`figures: download ${mb(gz)} gzipped (wasm ${mb(sizes["snapline.wasm"].raw)} -> ` +
                 `${mb(sizes["snapline.wasm"].gzip)}, data ${mb(sizes["snapline.data"].raw)} -> ` +
                 `${mb(sizes["snapline.data"].gzip)}); first frame ${Math.round(firstFrameMs)} ms after load; ` +
-                `frames a second while the bot played ${played.fps.map(f => f.toFixed(1)).join(" ")}, ` +
+                `frames a second during the tutorial ${played.fps.map(f => f.toFixed(1)).join(" ")}, ` +
                 `at the start of the next tutorial ${fpsHere.toFixed(1)}, at the sandbox's busy stop ` +
                 `${fpsBusy.toFixed(1)}; screenshot ${shot}`);
   } finally {
