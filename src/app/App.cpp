@@ -374,10 +374,14 @@ int dataErrorStatus(const DataError& e) {
 }
 
 #ifdef __EMSCRIPTEN__
+// The run the browser's loop drives, for snapline_pump below.
+GameRun* gBrowserRun = nullptr;
+
 // The page learns how the run ended (the bot's verdict among others) through Module.onGameEnd.
 void endInBrowser(GameRun* run, int status) {
     emscripten_cancel_main_loop();
     detachBrowserBridge();
+    gBrowserRun = nullptr;
     delete run;
     EM_ASM(
         {
@@ -415,6 +419,7 @@ int runGame(const Options& options) {
             // The browser calls each frame from its own loop; this call never returns.
             run->pacedByHost = true;
             attachBrowserBridge(*run->engine, *run->platform.ui);
+            gBrowserRun = run.get();
             emscripten_set_main_loop_arg(browserFrame, run.release(), 0, true);
 #endif
             while (run->windowFrame()) {
@@ -427,3 +432,11 @@ int runGame(const Options& options) {
 }
 
 }  // namespace snap
+
+#ifdef __EMSCRIPTEN__
+// A hidden page gets no more animation frames, so the page runs one itself when it goes out of
+// sight: the game sees the tab hidden, pauses and saves while it still can.
+extern "C" EMSCRIPTEN_KEEPALIVE void snapline_pump() {
+    if (snap::gBrowserRun) snap::browserFrame(snap::gBrowserRun);
+}
+#endif

@@ -139,6 +139,42 @@ async function playFirstTutorial(page) {
   return { done: false, taps, fps };
 }
 
+// A phone that switches to another app hides the page, which then gets no animation frames:
+// the page must run the game once more itself, so that it pauses (and saves) at once; game
+// time then stands still until the page shows again.
+async function sendOutOfSight(page) {
+  const setHidden = hidden => page.evaluate(hidden => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(document, "visibilityState", { configurable: true,
+                                                        get: () => hidden ? "hidden" : "visible" });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  const gameTime = () => page.evaluate(() => JSON.parse(UTF8ToString(Module._snapline_state())).time);
+  const framesBefore = await page.evaluate(() => {
+    // Frames the browser would draw are held back, as for a hidden tab.
+    window.heldFrames = [];
+    window.browserFrame = window.requestAnimationFrame;
+    window.requestAnimationFrame = f => window.heldFrames.push(f);
+    return new Promise(ok => setTimeout(() => ok(snapline.frames), 100));
+  });
+  await setHidden(true);
+  const framesHidden = await page.evaluate(() => snapline.frames);
+  const timeHidden = await gameTime();
+  await page.evaluate(() => {
+    window.requestAnimationFrame = window.browserFrame;
+    for (const f of window.heldFrames) window.requestAnimationFrame(f);
+  });
+  await sleep(1000);
+  const timeLater = await gameTime();
+  check("a page sent out of sight runs the game once and pauses it",
+        framesHidden === framesBefore + 1 && timeLater === timeHidden,
+        `frames ${framesBefore} -> ${framesHidden} without the browser's; game time ${timeHidden} -> ${timeLater}`);
+  await setHidden(false);
+  await sleep(1000);
+  const timeShown = await gameTime();
+  check("the game goes on when the page shows again", timeShown > timeLater, `game time ${timeShown}`);
+}
+
 function downloadSize() {
   const sizes = {};
   for (const f of ["snapline.wasm", "snapline.data", "snapline.js", "index.html"]) {
@@ -221,6 +257,8 @@ async function main() {
     check("a real tap on the gear opens the settings", Boolean(close));
     await page.screenshot({ path: shot });
     if (close) await tapObject(page, "SettingsCanvas/BG/Panel/CloseButton");
+    await sleep(500);
+    await sendOutOfSight(page);
     const fpsHere = await framesPerSecond(page, 4000);
 
     // A busy stop: the sandbox course starts at three enemies, a gunner and their props, and
