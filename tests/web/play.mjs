@@ -217,11 +217,27 @@ async function main() {
     page.on("pageerror", e => errors.push(e.message));
     page.on("console", m => { if (process.env.VERBOSE) console.log("  page:", m.text()); });
 
-    // First visit: loading, a portrait canvas at the phone's pixel ratio, the tutorial played.
+    // First visit, over a phone's network (4 MB/s): the loading bar, a portrait canvas at the
+    // phone's pixel ratio, the tutorial played.
+    const cdp = await page.createCDPSession();
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions",
+                   { offline: false, latency: 40, downloadThroughput: 4_000_000, uploadThroughput: 1_000_000 });
     await page.goto(url + "?seed=3");
     const problem = await page.evaluate(() => snapline.problem);
     check("the page finds WebGL 2 and wasm tail calls", !problem, problem || "");
     if (problem) return 1;
+    const bar = [];
+    while (!(await page.evaluate(() => snapline.firstFrameMs)) && bar.length < 600) {
+      bar.push(await page.evaluate(() => parseFloat(document.getElementById("fill").style.width) || 0));
+      await sleep(100);
+    }
+    const between = bar.filter(w => w > 0 && w < 100);
+    check("the loading bar fills while the files arrive",
+          between.length >= 2 && bar.every((w, i) => i === 0 || w >= bar[i - 1]),
+          `${between.length} readings between empty and full`);
+    await cdp.send("Network.emulateNetworkConditions",
+                   { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     const firstFrameMs = await waitFor(page, "the first frame", () => snapline.firstFrameMs, 90_000);
     check("the first frame is drawn and the loading cover goes", await page.evaluate(() =>
       document.getElementById("cover").classList.contains("hidden")), `${Math.round(firstFrameMs)} ms after load`);
@@ -240,7 +256,7 @@ async function main() {
 
     // Second visit: the save is there, and the game answers real taps on its own buttons.
     await page.goto(url);
-    await waitFor(page, "the first frame after the reload", () => snapline.firstFrameMs, 90_000);
+    const reloadFrameMs = await waitFor(page, "the first frame after the reload", () => snapline.firstFrameMs, 90_000);
     await sleep(1500);
     const prefs = (await gameState(page)).prefs;
     check("the reload found the finished tutorial in the save", prefs._TutorialLevel === 1 && prefs.Money > 0,
@@ -277,7 +293,8 @@ async function main() {
     const mb = n => (n / 1048576).toFixed(2) + " MB";
     console.log(`figures: download ${mb(gz)} gzipped (wasm ${mb(sizes["snapline.wasm"].raw)} -> ` +
                 `${mb(sizes["snapline.wasm"].gzip)}, data ${mb(sizes["snapline.data"].raw)} -> ` +
-                `${mb(sizes["snapline.data"].gzip)}); first frame ${Math.round(firstFrameMs)} ms after load; ` +
+                `${mb(sizes["snapline.data"].gzip)}); first frame ${Math.round(firstFrameMs)} ms after load at 4 MB/s, ` +
+                `${Math.round(reloadFrameMs)} ms on the reload (local, unthrottled); ` +
                 `frames a second during the tutorial ${played.fps.map(f => f.toFixed(1)).join(" ")}, ` +
                 `at the start of the next tutorial ${fpsHere.toFixed(1)}, at the sandbox's busy stop ` +
                 `${fpsBusy.toFixed(1)}; screenshot ${shot}`);
