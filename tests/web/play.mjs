@@ -214,6 +214,11 @@ async function main() {
   try {
     const page = await browser.newPage();
     await page.setViewport(phone);
+    // Counts the vibrations the game asks the browser for.
+    await page.evaluateOnNewDocument(() => {
+      window.vibrations = 0;
+      navigator.vibrate = () => { window.vibrations++; return true; };
+    });
     page.on("pageerror", e => errors.push(e.message));
     page.on("console", m => { if (process.env.VERBOSE) console.log("  page:", m.text()); });
 
@@ -248,6 +253,11 @@ async function main() {
     const played = await playFirstTutorial(page);
     check("real taps played the first tutorial through", played.done && played.taps.includes("step"),
           `taps: ${played.taps.join(", ")}`);
+    const haptics = (await gameState(page)).haptics;
+    const vibrations = await page.evaluate(() => window.vibrations);
+    check("pulses vibrate the phone through the browser",
+          haptics.device === "vibration" && haptics.pulses.length > 0 && vibrations > 0,
+          `device ${haptics.device}, ${haptics.pulses.length} pulses, ${vibrations} vibrations`);
     const audio = await page.evaluate(() => snapline.audioStates());
     check("sound started on the first tap", audio.length > 0 && audio.every(s => s === "running"), audio.join(", "));
     // A save that never reaches IndexedDB shows as a missing save after the reload.
