@@ -11,14 +11,12 @@ jobs="${WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"  # emscripten's tools need Debian's acorn
 mkdir -p "$src" "$deps/include" "$deps/lib"
 
+# Source packages not unpacked yet (folders named <package>-<version>).
 fetch_sources() {
-    local need=()
-    [ -d "$src"/libsdl2-*/ ] 2>/dev/null || need+=(libsdl2)
-    ls -d "$src"/bullet-*/ >/dev/null 2>&1 || need+=(bullet)
-    ls -d "$src"/sqlite3-*/ >/dev/null 2>&1 || need+=(sqlite3)
-    ls -d "$src"/libsdl2-*/ >/dev/null 2>&1 && need=("${need[@]/libsdl2/}")
     local wanted=()
-    for p in "${need[@]}"; do [ -n "$p" ] && wanted+=("$p"); done
+    for p in libsdl2 bullet sqlite3; do
+        ls -d "$src/$p"-*/ >/dev/null 2>&1 || wanted+=("$p")
+    done
     [ ${#wanted[@]} -eq 0 ] && return 0
     echo "web-deps: fetching the sources of ${wanted[*]}"
     (cd "$src" && apt-get source -qq "${wanted[@]}")

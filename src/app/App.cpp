@@ -338,6 +338,7 @@ std::optional<int> GameRun::start() {
     checkPlayableContent(*engine);
     if (!options.headless && !platform.window) return 1;
     trackScreenSize(platform);
+    pacer = FramePacer();  // the first frame is timed from here, not from before the loading
     return std::nullopt;
 }
 
