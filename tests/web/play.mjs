@@ -175,6 +175,24 @@ async function sendOutOfSight(page) {
   check("the game goes on when the page shows again", timeShown > timeLater, `game time ${timeShown}`);
 }
 
+// A phone turned on its side: the game keeps a portrait column of the screen's height, at the
+// pixel ratio, and takes the whole screen again when turned back.
+async function rotate(page) {
+  const size = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  const px = phone.deviceScaleFactor;
+  await page.setViewport({ ...phone, width: phone.height, height: phone.width });
+  await sleep(1000);
+  const side = await size();
+  await page.setViewport(phone);
+  await sleep(1000);
+  const back = await size();
+  const column = Math.floor(phone.width * 0.5625);
+  check("a turned phone shows a portrait column, then the whole screen again",
+        Math.abs(side[0] - column * px) <= px && side[1] === phone.width * px &&
+        back[0] === phone.width * px && back[1] === phone.height * px,
+        `${side.join("x")} on its side, ${back.join("x")} upright`);
+}
+
 function downloadSize() {
   const sizes = {};
   for (const f of ["snapline.wasm", "snapline.data", "snapline.js", "index.html"]) {
@@ -285,6 +303,7 @@ async function main() {
     if (close) await tapObject(page, "SettingsCanvas/BG/Panel/CloseButton");
     await sleep(500);
     await sendOutOfSight(page);
+    await rotate(page);
     const fpsHere = await framesPerSecond(page, 4000);
 
     // A busy stop: the sandbox course starts at three enemies, a gunner and their props, and
