@@ -41,13 +41,12 @@ sudo=""
 
 # apt-get source needs deb-src twins of the machine's deb lines, kept in a file of our own.
 add_source_lists() {
-    local list=/etc/apt/sources.list.d/snapline-src.sources
-    [ -f "$list" ] && return 0
+    local list=/etc/apt/sources.list.d/snapline-src
+    [ -f "$list.sources" ] || [ -f "$list.list" ] && return 0
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $sudo tee "$list" >/dev/null
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $sudo tee "$list.sources" >/dev/null
     else
-        grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $sudo tee "${list%.sources}.list" >/dev/null
-        $sudo touch "$list"
+        grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $sudo tee "$list.list" >/dev/null
     fi
     $sudo apt-get update -qq
 }
