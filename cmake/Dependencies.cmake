@@ -1,4 +1,9 @@
-# Every library comes from Debian 12's packages (scripts/setup.sh installs them).
+# Every library comes from Debian 12's packages (scripts/setup.sh installs them); the browser
+# build takes them from Debian's sources instead.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SQLite3 REQUIRED)

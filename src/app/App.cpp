@@ -1,13 +1,18 @@
 #include "app/App.h"
 
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
+#include "app/BrowserBridge.h"
 #include "app/ScriptedInput.h"
 #include "app/StatsOverlay.h"
 #include "bot/Autoplay.h"
@@ -255,24 +260,6 @@ void trackScreenSize(Platform& p) {
     Camera::setScreenSize(size);
 }
 
-void runWindowed(Session& s, Platform& p) {
-    FramePacer pacer;
-    Clock& clock = s.engine.clock();
-    while (!quitSignal()) {
-        // The screen's own rate, smoothed to whole refreshes where swaps wait for it; the game's
-        // target only where the platform names no rate.
-        int rate = s.options.frameRate > 0 ? s.options.frameRate : p.window->refreshRate();
-        bool vsynced = p.window->vsynced() && s.options.frameRate == 0 && rate > 0;
-        float dt = pacer.waitForNextFrame(rate > 0 ? rate : clock.targetFrameRate(), vsynced, rate);
-        if (!p.window->pollEvents(s.engine)) break;
-        trackScreenSize(p);
-        s.engine.frame(dt);
-        s.takeDueScreenshots();
-        if (s.options.quitAfter && clock.time() + 1e-9 >= *s.options.quitAfter) break;
-        if (s.bot && s.bot->done()) break;
-    }
-}
-
 void runHeadless(Session& s) {
     // Wall-clock waits would only slow tests down: every frame is 1/60 s of game time (or
     // 1/--frame-rate).
@@ -292,60 +279,165 @@ void runHeadless(Session& s) {
     }
 }
 
+// Everything one run owns, on the heap: in the browser the page calls each frame and main's
+// stack is gone by the first of them. Members go in reverse order: the engine before the
+// window, so that GL objects go while their context still exists.
+struct GameRun {
+    Options options;
+    ThrowawayDataDir scratch{options};
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Session> session;
+    Platform platform;
+    FramePacer pacer;
+    // The browser paces frames itself (one a display refresh); the run only measures them.
+    bool pacedByHost = false;
+
+    explicit GameRun(const Options& o) : options(o) {}
+
+    // Builds the engine and loads the first scene. Returns the exit status when the run cannot
+    // go on (broken content, no window).
+    std::optional<int> start();
+    // One frame in a window. False once the run is over.
+    bool windowFrame();
+    // Quits the game and returns the exit status.
+    int finish();
+};
+
+std::optional<int> GameRun::start() {
+    std::vector<ScriptStep> steps;
+    if (!options.script.empty()) steps = loadScript(options.script);
+    EngineConfig config = configFrom(options, scratch);
+    // The store first: a second game on the same data folder is refused before any window.
+    std::unique_ptr<PrefStore> store = PrefStore::open(prefStorePath(config.dataDir));
+    window = openWindow(options);
+    engine = std::make_unique<Engine>(config);
+    session.reset(
+        new Session{options, *engine, nullptr, std::vector<bool>(options.screenshots.size(), false)});
+    if (!options.script.empty()) session->script = &engine->addService<ScriptedInput>(std::move(steps));
+    if (options.autoplay > 0) session->bot = &engine->addService<Autoplay>(options.autoplay);
+    platform = addServices(*engine, options, *session, window.get());
+    PrefStore& prefs = engine->adoptService(std::move(store));
+    addDumpSections(prefs);
+    BrennoxSDK::LaunchOptions publisher;
+    publisher.settings = publisherSettings(*engine);
+    publisher.dataDir = engine->config().dataDir;
+    publisher.headless = options.headless;
+    if (!options.headless && platform.window)
+        publisher.screen = std::make_unique<UiAdScreen>(*engine, publisher.settings.BannerHeight);
+    BrennoxSDK::launch(*engine, std::move(publisher));
+    if (engine->sceneCount() == 0) {
+        log::error(options.contentDir.string() + "/scenes.json: expected a list of scenes, found none");
+        return 2;
+    }
+    if (!options.level.empty()) {
+        // A chosen course plays as a normal level: no tutorial flow around it.
+        engine->content().loadAsset<PlayerSo>(kPlayerRecordPath)->_TutorialLevel = 3;
+    }
+    engine->loadSceneNow(0);
+    checkPlayableContent(*engine);
+    if (!options.headless && !platform.window) return 1;
+    trackScreenSize(platform);
+    pacer = FramePacer();  // the first frame is timed from here, not from before the loading
+    return std::nullopt;
+}
+
+bool GameRun::windowFrame() {
+    if (quitSignal()) return false;
+    Clock& clock = engine->clock();
+    // The screen's own rate, smoothed to whole refreshes where swaps wait for it; the game's
+    // target only where the platform names no rate.
+    int rate = options.frameRate > 0 ? options.frameRate : platform.window->refreshRate();
+    bool vsynced = platform.window->vsynced() && options.frameRate == 0 && rate > 0;
+    float dt = pacedByHost ? pacer.waitForNextFrame(0, false, 0)
+                           : pacer.waitForNextFrame(rate > 0 ? rate : clock.targetFrameRate(), vsynced, rate);
+    if (!platform.window->pollEvents(*engine)) return false;
+    trackScreenSize(platform);
+    engine->frame(dt);
+    session->takeDueScreenshots();
+    if (options.quitAfter && clock.time() + 1e-9 >= *options.quitAfter) return false;
+    return !(session->bot && session->bot->done());
+}
+
+int GameRun::finish() {
+    // A window that was closed has told the game already.
+    if (!platform.window || !platform.window->quitRequested()) engine->applicationQuit();
+    if (!options.dumpState.empty() && !writeDump(*engine, options.dumpState)) session->outputLost = true;
+    if (int signal = quitSignal()) return 128 + signal;
+    reportShotsNotTaken(*session);
+    if (session->outputLost) return kExitOutputLost;
+    return session->bot ? session->bot->exitStatus() : 0;
+}
+
+int dataErrorStatus(const DataError& e) {
+    std::fprintf(stderr, "snapline: %s\n", e.what());
+    return 2;
+}
+
+#ifdef __EMSCRIPTEN__
+// The run the browser's loop drives, for snapline_pump below.
+GameRun* gBrowserRun = nullptr;
+
+// The page learns how the run ended (the bot's verdict among others) through Module.onGameEnd.
+void endInBrowser(GameRun* run, int status) {
+    emscripten_cancel_main_loop();
+    detachBrowserBridge();
+    gBrowserRun = nullptr;
+    delete run;
+    EM_ASM(
+        {
+            if (Module.onGameEnd) Module.onGameEnd($0);
+        },
+        status);
+}
+
+void browserFrame(void* arg) {
+    auto* run = static_cast<GameRun*>(arg);
+    try {
+        bool goesOn = run->windowFrame();
+        EM_ASM({
+            if (Module.frameDrawn) Module.frameDrawn();
+        });
+        if (!goesOn) endInBrowser(run, run->finish());
+    } catch (const DataError& e) {
+        endInBrowser(run, dataErrorStatus(e));
+    }
+}
+#endif
+
 }  // namespace
 
 int runGame(const Options& options) {
     log::setVerbose(options.verbose || !options.headless);
     installQuitSignals();
+    auto run = std::make_unique<GameRun>(options);
     try {
-        std::vector<ScriptStep> steps;
-        if (!options.script.empty()) steps = loadScript(options.script);
-        ThrowawayDataDir scratch(options);
-        EngineConfig config = configFrom(options, scratch);
-        // The store first: a second game on the same data folder is refused before any window.
-        std::unique_ptr<PrefStore> store = PrefStore::open(prefStorePath(config.dataDir));
-        std::unique_ptr<Window> window = openWindow(options);
-        Engine engine(config);
-        Session session{options, engine, nullptr, std::vector<bool>(options.screenshots.size(), false)};
-        if (!options.script.empty()) session.script = &engine.addService<ScriptedInput>(std::move(steps));
-        if (options.autoplay > 0) session.bot = &engine.addService<Autoplay>(options.autoplay);
-        Platform platform = addServices(engine, options, session, window.get());
-        PrefStore& prefs = engine.adoptService(std::move(store));
-        addDumpSections(prefs);
-        BrennoxSDK::LaunchOptions publisher;
-        publisher.settings = publisherSettings(engine);
-        publisher.dataDir = engine.config().dataDir;
-        publisher.headless = options.headless;
-        if (!options.headless && platform.window)
-            publisher.screen = std::make_unique<UiAdScreen>(engine, publisher.settings.BannerHeight);
-        BrennoxSDK::launch(engine, std::move(publisher));
-        if (engine.sceneCount() == 0) {
-            log::error(options.contentDir.string() + "/scenes.json: expected a list of scenes, found none");
-            return 2;
+        if (auto status = run->start()) return *status;
+        if (options.headless) {
+            runHeadless(*run->session);
+        } else {
+#ifdef __EMSCRIPTEN__
+            // The browser calls each frame from its own loop; this call never returns.
+            run->pacedByHost = true;
+            attachBrowserBridge(*run->engine, *run->platform.ui);
+            gBrowserRun = run.get();
+            emscripten_set_main_loop_arg(browserFrame, run.release(), 0, true);
+#endif
+            while (run->windowFrame()) {
+            }
         }
-        if (!options.level.empty()) {
-            // A chosen course plays as a normal level: no tutorial flow around it.
-            engine.content().loadAsset<PlayerSo>(kPlayerRecordPath)->_TutorialLevel = 3;
-        }
-        engine.loadSceneNow(0);
-        checkPlayableContent(engine);
-        if (!options.headless && !platform.window) return 1;
-        trackScreenSize(platform);
-        if (options.headless)
-            runHeadless(session);
-        else
-            runWindowed(session, platform);
-        // A window that was closed has told the game already.
-        if (!platform.window || !platform.window->quitRequested()) engine.applicationQuit();
-        if (!options.dumpState.empty() && !writeDump(engine, options.dumpState)) session.outputLost = true;
-        if (int signal = quitSignal()) return 128 + signal;
-        reportShotsNotTaken(session);
-        if (session.outputLost) return kExitOutputLost;
-        return session.bot ? session.bot->exitStatus() : 0;
+        return run->finish();
     } catch (const DataError& e) {
-        std::fprintf(stderr, "snapline: %s\n", e.what());
-        return 2;
+        return dataErrorStatus(e);
     }
 }
 
 }  // namespace snap
+
+#ifdef __EMSCRIPTEN__
+// A hidden page gets no more animation frames, so the page runs one itself when it goes out of
+// sight: the game sees the tab hidden, pauses and saves while it still can.
+extern "C" EMSCRIPTEN_KEEPALIVE void snapline_pump() {
+    if (snap::gBrowserRun) snap::browserFrame(snap::gBrowserRun);
+}
+#endif

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -48,11 +51,22 @@ struct Haptics::Device {
     uint32_t subsystems = 0;
     SDL_Haptic* haptic = nullptr;
     SDL_Joystick* joystick = nullptr;
+    bool browser = false;  // the page's navigator.vibrate (phones' browsers that have one)
 
     bool openHaptic();
     bool openJoystick();
+    bool openBrowser();
     void close();
 };
+
+bool Haptics::Device::openBrowser() {
+#ifdef __EMSCRIPTEN__
+    browser = EM_ASM_INT(
+        { return typeof navigator == "object" && typeof navigator.vibrate == "function" ? 1 : 0; });
+    if (browser) kind = HapticDevice::Vibration;
+#endif
+    return browser;
+}
 
 bool Haptics::Device::openHaptic() {
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return false;
@@ -89,6 +103,7 @@ void Haptics::Device::close() {
     if (subsystems) SDL_QuitSubSystem(subsystems);
     haptic = nullptr;
     joystick = nullptr;
+    browser = false;
     subsystems = 0;
     kind = HapticDevice::None;
 }
@@ -103,10 +118,10 @@ Haptics::~Haptics() {
 bool Haptics::initialise() {
     release();
     if (!settings_.useDevice) return false;
-    if (device_->openHaptic() || device_->openJoystick()) {
-        log::info(device_->kind == HapticDevice::Haptic
-                      ? "haptics: pulses on the first haptic device"
-                      : "haptics: plain vibration on the first game controller");
+    if (device_->openHaptic() || device_->openJoystick() || device_->openBrowser()) {
+        log::info(device_->kind == HapticDevice::Haptic ? "haptics: pulses on the first haptic device"
+                  : device_->browser                    ? "haptics: plain vibration through the browser"
+                                     : "haptics: plain vibration on the first game controller");
         return true;
     }
     const std::string why = SDL_GetError();
@@ -140,6 +155,9 @@ void Haptics::playNow(const HapticStep& step) {
         const uint16_t level = rumbleLevel(step.strength);
         SDL_JoystickRumble(device_->joystick, level, level, ms);
     }
+#ifdef __EMSCRIPTEN__
+    if (device_->browser) EM_ASM({ navigator.vibrate($0); }, ms);
+#endif
 }
 
 void Haptics::pulse(HapticKind kind, bool fallbackToVibration) {

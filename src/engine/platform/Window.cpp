@@ -166,6 +166,16 @@ void Window::handleWindowEvent(const SDL_Event& e, Engine& engine) {
         case SDL_WINDOWEVENT_RESTORED:
             setLifecycle(engine, focused_, true);
             break;
+#ifdef __EMSCRIPTEN__
+        // A browser tab that goes out of sight (another tab, the phone's home screen) is a game
+        // sent to the background: it pauses and saves.
+        case SDL_WINDOWEVENT_HIDDEN:
+            setLifecycle(engine, focused_, false);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            setLifecycle(engine, focused_, true);
+            break;
+#endif
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         case SDL_WINDOWEVENT_MOVED:
             readRefreshRate();  // another display may run at another rate

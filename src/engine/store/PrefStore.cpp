@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -23,6 +26,16 @@ using store::StoredColumn;
 using store::StoredRow;
 
 namespace {
+
+// In the browser the file lives in memory until the page copies it into its lasting storage
+// (IndexedDB): every completed save asks it to (Module.persistSaves, from the page).
+void persistSavedFile() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.persistSaves) Module.persistSaves();
+    });
+#endif
+}
 
 // The kind column. Stored numbers: keep them stable, old files carry them.
 enum class Kind : int { Int = 0, Float = 1, Text = 2 };
@@ -67,8 +80,7 @@ bool isBusy(int code) {
 bool sameValue(const PrefStore::Value& a, const PrefStore::Value& b) {
     if (a.index() != b.index()) return false;
     // Bitwise for floats: -0 differs from 0 and a NaN equals itself.
-    if (auto* fa = std::get_if<float>(&a))
-        return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+    if (auto* fa = std::get_if<float>(&a)) return std::memcmp(fa, &std::get<float>(b), sizeof(float)) == 0;
     return a == b;
 }
 
@@ -580,6 +592,7 @@ bool PrefStore::commit(bool mayReplaceFile) {
     if (!problem.empty())
         log::info(path_.string() + ": saved, but only to the write-ahead log until the next save (" +
                   problem + ")");
+    persistSavedFile();
     return true;
 }
 

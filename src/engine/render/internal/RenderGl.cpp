@@ -134,6 +134,10 @@ bool createShadowMap(ShadowMap& s, int size, std::string& error) {
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
+    // The comparing depth texture must not stay bound on the active unit, where plain samplers
+    // would read it: WebGL 2 refuses every draw that does ("Mismatch between texture format and
+    // sampler type"). The scene binds it on its own unit before each use.
+    glBindTexture(GL_TEXTURE_2D, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         error = "shadow map framebuffer is incomplete";
         return false;
