@@ -323,7 +323,9 @@ std::optional<int> GameRun::start() {
     publisher.settings = publisherSettings(*engine);
     publisher.dataDir = engine->config().dataDir;
     publisher.headless = options.headless;
-    if (!options.headless && platform.window)
+    // The bot cannot answer the drawn consent and advertisement windows: while it plays in a
+    // window they answer by themselves, as in a headless run.
+    if (!options.headless && platform.window && options.autoplay == 0)
         publisher.screen = std::make_unique<UiAdScreen>(*engine, publisher.settings.BannerHeight);
     BrennoxSDK::launch(*engine, std::move(publisher));
     if (engine->sceneCount() == 0) {

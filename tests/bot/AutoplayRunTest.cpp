@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -98,6 +99,23 @@ TEST(AutoplayRun, KnocksOutTheSandboxStopThroughTapsAlone) {
     }
     EXPECT_GT(parts, 0);
     EXPECT_EQ(standing, 0) << "every enemy part is knocked out";
+}
+
+// In a window (SDL's offscreen driver stands in for a screen) the consent and advertisement
+// windows are drawn for a person; with the bot playing they answer by themselves, or the bot
+// would wait at the first of them for ever.
+TEST(AutoplayRun, PlaysInAWindowToo) {
+    TempDir dir;
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GameRun run = runGame("--data-dir d --autoplay 1 --seed 21 --quit-after 60", dir.path);
+    if (before)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("autoplay 1: level 1 tutorial won"), std::string::npos) << run.output;
 }
 
 TEST(AutoplayRun, BadBotArgumentsExitWithTwoAndSayWhy) {
