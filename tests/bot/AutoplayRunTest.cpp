@@ -101,19 +101,41 @@ TEST(AutoplayRun, KnocksOutTheSandboxStopThroughTapsAlone) {
     EXPECT_EQ(standing, 0) << "every enemy part is knocked out";
 }
 
+// Sets an environment variable for the runs of one test, and puts back what was there.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        const char* before = std::getenv(name);
+        had_ = before != nullptr;
+        if (had_) before_ = before;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_, before_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::string before_;
+    bool had_ = false;
+};
+
 // In a window (SDL's offscreen driver stands in for a screen) the consent and advertisement
 // windows are drawn for a person; with the bot playing they answer by themselves, or the bot
 // would wait at the first of them for ever.
 TEST(AutoplayRun, PlaysInAWindowToo) {
     TempDir dir;
-    const char* before = std::getenv("SDL_VIDEODRIVER");
-    std::string saved = before ? before : "";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+    // A window opens the GL and sound drivers, whose allocations read as leaks under the
+    // sanitizers once they are unloaded (as for the runs that take pictures).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ScopedEnv leaks("ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0");
     GameRun run = runGame("--data-dir d --autoplay 1 --seed 21 --quit-after 60", dir.path);
-    if (before)
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("autoplay 1: level 1 tutorial won"), std::string::npos) << run.output;
 }
