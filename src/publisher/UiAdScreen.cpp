@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 
 namespace snap {
@@ -144,8 +145,18 @@ void UiAdScreen::showRewarded(float length, std::function<void()> onReward, std:
     });
 }
 
+// The play screen and the finish screens lay out above a showing banner, so it hides none of
+// their captions and buttons.
 void UiAdScreen::setBannerVisible(bool visible, int) {
     if (banner_) banner_->setActive(visible);
+    UiSystem* ui = engine_.service<UiSystem>();
+    Canvas* canvas = canvas_ ? canvas_->getComponent<Canvas>() : nullptr;
+    RectTransform* rect = banner_ ? banner_->getComponent<RectTransform>() : nullptr;
+    if (!ui || !canvas || !rect) return;
+    if (visible)
+        ui->reserveBottom(rect->sizeDelta.y, canvas->scaling());
+    else
+        ui->releaseBottom();
 }
 
 void UiAdScreen::showConsent(std::function<void(bool)> onClosed) {

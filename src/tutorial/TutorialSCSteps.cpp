@@ -388,7 +388,8 @@ void TutorialSC::endLesson() {
 }
 
 // The caption names the step's target in the lower band of the screen, or in the upper band
-// when the target itself is low.
+// when the target itself is low. It is placed from the bottom of its canvas, so a banner along
+// the bottom (which the play screen lays out above) lifts it clear.
 void TutorialSC::showCaption() {
     UiText* caption = _StepCaption.get();
     PlayerSo* p = record();
@@ -414,8 +415,8 @@ void TutorialSC::showCaption() {
     if (RectTransform* rect = o.getComponent<RectTransform>()) {
         Canvas* canvas = o.getComponentInParent<Canvas>();
         float k = canvas ? canvas->scaling().scaleFactor(Camera::screenSize()) : 1;
-        rect->anchorMin = rect->anchorMax = {0.5f, 1};
-        rect->anchoredPosition = {0, -band * Camera::screenSize().y / k};
+        rect->anchorMin = rect->anchorMax = {0.5f, 0};
+        rect->anchoredPosition = {0, (1 - band) * Camera::screenSize().y / k};
     }
     engine().tweens().killTweens(&o);
     o.transform().setLocalScale(Vec3::zero());

@@ -60,12 +60,16 @@ std::vector<UiSystem::Element> UiSystem::layout(Engine& engine) {
         screenSet_ = true;
     }
     std::vector<Element> out;
+    const float reserved =
+        std::clamp(reservedBottom_ * reserveScaling_.scaleFactor(screen_), 0.0f, screen_.y * 0.5f);
     for (Canvas* c : rootCanvases(engine)) {
         float s = c->scaling().scaleFactor(screen_);
+        const bool above = c->layer == CanvasLayer::Play || c->layer == CanvasLayer::Screen;
+        const float bottom = above ? reserved : 0;
         Element root;
         root.object = &c->gameObject();
-        root.toScreen = {s, 0, 0, -s, {0, screen_.y}};
-        root.rect = {{0, 0}, screen_ / s};
+        root.toScreen = {s, 0, 0, -s, {0, screen_.y - bottom}};
+        root.rect = {{0, 0}, Vec2{screen_.x, screen_.y - bottom} / s};
         visit(c->gameObject(), root, out);
     }
     return out;

@@ -20,6 +20,7 @@
 #include "engine/render/UiDrawList.h"
 #include "engine/render/UiLayer.h"
 #include "engine/scene/Service.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiGeometry.h"
 
 namespace snap {
@@ -54,6 +55,17 @@ class UiSystem : public UiLayer {
         screenSet_ = true;
     }
     Vec2 screenSize() const { return screen_; }
+
+    // A strip along the bottom of the screen kept for an overlay (a banner advertisement): the
+    // Play and Screen canvases (the play screen, the finish and fail screens) lay out above it,
+    // so no caption or button of theirs hides under the strip; Menu panels are centred over a
+    // dimmed screen and keep the whole of it. Its height is in the reference pixels of
+    // `scaling`, so it follows the screen size.
+    void reserveBottom(float height, CanvasScaling scaling) {
+        reservedBottom_ = height;
+        reserveScaling_ = scaling;
+    }
+    void releaseBottom() { reservedBottom_ = 0; }
 
     // The elements of both scenes' canvases as they are now, in drawing order.
     std::vector<Element> layout(Engine& engine);
@@ -92,6 +104,8 @@ class UiSystem : public UiLayer {
 
     Vec2 screen_{1080, 1920};
     bool screenSet_ = false;
+    float reservedBottom_ = 0;
+    CanvasScaling reserveScaling_;
     UiDrawList list_;
     std::unordered_map<int, Ref<Component>> pressedBy_;  // pointer id -> control it pressed
     std::unordered_map<int, bool> taken_;                // pointer id -> its Down was caught

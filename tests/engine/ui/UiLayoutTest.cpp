@@ -210,3 +210,37 @@ TEST_F(UiLayoutTest, TransformTweensFlySpinAndShrinkAnElement) {
 }
 
 }  // namespace snap::test
+
+namespace snap::test {
+
+// A banner along the bottom: the play and finish screens lay out above it (a button pinned to
+// the bottom rises clear of it, one pinned to the top stays), menu panels and the overlay keep
+// the whole screen, and the strip follows the screen's scale and goes with the banner.
+TEST_F(UiLayoutTest, PlayAndFinishScreensLayOutAboveAReservedStrip) {
+    struct Layered {
+        CanvasLayer layer;
+        bool rises;
+    };
+    const Layered layers[] = {{CanvasLayer::Play, true},
+                              {CanvasLayer::Screen, true},
+                              {CanvasLayer::Menu, false},
+                              {CanvasLayer::Overlay, false}};
+    const Vec2 screen{540, 960};  // half the reference size: 200 reference pixels are 100 here
+    ui.setScreenSize(screen);
+    for (const Layered& l : layers) {
+        GameObject* c = makeCanvas("Layer" + std::to_string(static_cast<int>(l.layer)), 0);
+        c->getComponent<Canvas>()->layer = l.layer;
+        GameObject* low = element(c, "Low", {0, 100}, {400, 120}, {0.5f, 0});
+        GameObject* high = element(c, "High", {0, -100}, {400, 120}, {0.5f, 1});
+        auto lowBefore = corners(low), highBefore = corners(high);
+        ui.reserveBottom(200, CanvasScaling{});
+        EXPECT_NEAR(corners(low)[0].y, lowBefore[0].y - (l.rises ? 100 : 0), 1e-3f)
+            << "layer " << static_cast<int>(l.layer);
+        EXPECT_NEAR(corners(high)[0].y, highBefore[0].y, 1e-3f) << "the top stays";
+        ui.releaseBottom();
+        EXPECT_NEAR(corners(low)[0].y, lowBefore[0].y, 1e-3f) << "back once the banner goes";
+        scene().destroy(c);
+    }
+}
+
+}  // namespace snap::test
