@@ -149,16 +149,6 @@ std::vector<EnemyView> insideBox(const std::vector<EnemyView>& enemies, Vec3 cen
     return out;
 }
 
-namespace {
-
-bool under(const GameObject& o, const GameObject* root) {
-    for (const Transform* t = &o.transform(); t; t = t->parent())
-        if (&t->gameObject() == root) return true;
-    return false;
-}
-
-}  // namespace
-
 std::vector<Collider*> bodiesAhead(Scene& scene, Vec3 player, const GameObject* playerRoot,
                                    const AutoplaySettings& s) {
     std::vector<Collider*> out;
@@ -166,7 +156,9 @@ std::vector<Collider*> bodiesAhead(Scene& scene, Vec3 player, const GameObject* 
         const Rigidbody* body = c->attachedRigidbody();
         const GameObject& o = c->gameObject();
         if (!c->isActiveAndEnabled() || c->isTrigger() || !body || body->isKinematic()) continue;
-        if (o.compareTag("Energy") || boundToHostage(*c) || (playerRoot && under(o, playerRoot))) continue;
+        if (o.compareTag("Energy") || boundToHostage(*c) ||
+            (playerRoot && o.transform().isChildOf(playerRoot->transform())))
+            continue;
         Vec3 at = c->bounds().center();
         float beyond = at.z - player.z;
         if (beyond >= 0 && beyond <= s.blockerReach && std::abs(at.x - player.x) <= s.pathHalfWidth)

@@ -59,9 +59,11 @@ Vec3 EnemyCore::dollarBurstPoint(const Component& owner, LayerMask ground) const
     Vec3 at = pelvisPosition(owner);
     GameManager* gm = gameManager();
     GameObject* player = gm ? gm->_TransPlayer.get() : nullptr;
+    if (!player) return at;
     Ray ray;
-    bool overPit = ground.bits != 0 && !groundBelow(at, EnemyTuning::kPitProbe, ground, ray);
-    if (!player || !(belowCourse(owner) || overPit)) return at;
+    bool offCourse =
+        belowCourse(owner) || (ground.bits != 0 && !groundBelow(at, EnemyTuning::kPitProbe, ground, ray));
+    if (!offCourse) return at;
     Vec3 feet = player->transform().position();
     float side = std::clamp(at.x - feet.x, -EnemyTuning::kFallDollarSide, EnemyTuning::kFallDollarSide);
     return {feet.x + side, feet.y + EnemyTuning::kFallDollarHeight, at.z};

@@ -101,30 +101,6 @@ TEST(AutoplayRun, KnocksOutTheSandboxStopThroughTapsAlone) {
     EXPECT_EQ(standing, 0) << "every enemy part is knocked out";
 }
 
-// Sets an environment variable for the runs of one test, and puts back what was there.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        const char* before = std::getenv(name);
-        had_ = before != nullptr;
-        if (had_) before_ = before;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            setenv(name_, before_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::string before_;
-    bool had_ = false;
-};
-
 // In a window (SDL's offscreen driver stands in for a screen) the consent and advertisement
 // windows are drawn for a person; with the bot playing they answer by themselves, or the bot
 // would wait at the first of them for ever.

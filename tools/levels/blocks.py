@@ -80,6 +80,18 @@ def box_mesh(size):
     return {"type": "Mesh", "shape": "box", "size": vec(*size)}
 
 
+def cylinder(radius, height):
+    return {"type": "Mesh", "shape": "cylinder", "radius": radius, "height": height}
+
+
+def sphere(radius):
+    return {"type": "Mesh", "shape": "sphere", "radius": radius}
+
+
+def cone(radius, height):
+    return {"type": "Mesh", "shape": "cone", "radius": radius, "height": height}
+
+
 def renderer(mesh, material=None, shadows=True):
     d = {"type": "MeshRenderer", "mesh": mesh}
     if material:
@@ -164,17 +176,20 @@ def floor(length, mats):
     for side, x in (("EdgeL", -ex), ("EdgeR", ex)):
         objs.append(solid(side, (x, EDGE_HEIGHT / 2, mid), (EDGE_WIDTH, EDGE_HEIGHT, span), mats["Edge"],
                           layer=LAYER_GROUND, shadows=False))
-    # A wall closing the start, so a player knocked back by enemies never falls off the end. Only
-    # a curb as low as the side edges shows: the camera rides behind the player, and a player
-    # pushed back to the wall would put a tall wall between the two.
+    return objs + back_wall(mats)
+
+
+def back_wall(mats):
+    """A wall closing the start, so a player knocked back by enemies never falls off the end. Only
+    a curb as low as the side edges shows: the camera rides behind the player, and a player
+    pushed back to the wall would put a tall wall between the two."""
     back = (FLOOR_WIDTH + 2 * EDGE_WIDTH, BACK_WALL_HEIGHT, 0.4)
-    objs.append({"name": "BackWall", "tag": "Static", "layer": LAYER_GROUND,
-                 "position": vec(0, BACK_WALL_HEIGHT / 2, FLOOR_START + 0.2),
-                 "components": [{"type": "BoxCollider", "size": vec(*back)}]})
     curb = (back[0], EDGE_HEIGHT, back[2])
-    objs.append(visual("BackCurb", (0, EDGE_HEIGHT / 2, FLOOR_START + 0.2), box_mesh(curb), mats["Edge"],
-                       shadows=False))
-    return objs
+    return [{"name": "BackWall", "tag": "Static", "layer": LAYER_GROUND,
+             "position": vec(0, BACK_WALL_HEIGHT / 2, FLOOR_START + 0.2),
+             "components": [{"type": "BoxCollider", "size": vec(*back)}]},
+            visual("BackCurb", (0, EDGE_HEIGHT / 2, FLOOR_START + 0.2), box_mesh(curb), mats["Edge"],
+                   shadows=False)]
 
 
 def scenery(length, mats, style, rnd):
@@ -192,17 +207,17 @@ def scenery(length, mats, style, rnd):
 
 
 def _trees(mats, rnd):
-    return [("Trunk", (0, 0.5, 0), {"type": "Mesh", "shape": "cylinder", "radius": 0.15, "height": 1.0}, "Decor"),
-            ("Crown", (0, 1.55, 0), {"type": "Mesh", "shape": "sphere", "radius": 0.75}, "DecorAlt")]
+    return [("Trunk", (0, 0.5, 0), cylinder(0.15, 1.0), "Decor"),
+            ("Crown", (0, 1.55, 0), sphere(0.75), "DecorAlt")]
 
 
 def _cones(mats, rnd):
-    return [("Cone", (0, 1.1, 0), {"type": "Mesh", "shape": "cone", "radius": 0.6, "height": 2.2}, "Decor"),
+    return [("Cone", (0, 1.1, 0), cone(0.6, 2.2), "Decor"),
             ("Stone", (0.6, 0.15, 0.4), box_mesh((0.4, 0.3, 0.4)), "DecorAlt")]
 
 
 def _pillars(mats, rnd):
-    return [("Pillar", (0, 1.2, 0), {"type": "Mesh", "shape": "cylinder", "radius": 0.35, "height": 2.4}, "Decor"),
+    return [("Pillar", (0, 1.2, 0), cylinder(0.35, 2.4), "Decor"),
             ("Cap", (0, 2.5, 0), box_mesh((0.9, 0.2, 0.9)), "DecorAlt")]
 
 
@@ -212,8 +227,8 @@ def _blocks(mats, rnd):
 
 
 def _crystals(mats, rnd):
-    return [("Crystal", (0, 0.8, 0), {"type": "Mesh", "shape": "cone", "radius": 0.35, "height": 1.6}, "Decor"),
-            ("Shard", (0.4, 0.45, 0.3), {"type": "Mesh", "shape": "cone", "radius": 0.22, "height": 0.9},
+    return [("Crystal", (0, 0.8, 0), cone(0.35, 1.6), "Decor"),
+            ("Shard", (0.4, 0.45, 0.3), cone(0.22, 0.9),
              "DecorAlt")]
 
 

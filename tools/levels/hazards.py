@@ -282,48 +282,36 @@ def screen(side, z, w=1.0, h=1.2):
 # ---- Scenery ---------------------------------------------------------------------------------
 
 
-def _cyl(r, h):
-    return {"type": "Mesh", "shape": "cylinder", "radius": r, "height": h}
-
-
-def _sph(r):
-    return {"type": "Mesh", "shape": "sphere", "radius": r}
-
-
-def _cone(r, h):
-    return {"type": "Mesh", "shape": "cone", "radius": r, "height": h}
-
-
 STYLES = {
     # Tall towers with a lit band near the top.
     "neon_towers": lambda m, r: [("Tower", (0, 2.0, 0), box_mesh((0.9, 4.0, 0.9)), "Decor"),
                             ("Band", (0, 3.4, 0), box_mesh((0.95, 0.25, 0.95)), "DecorAlt")],
     # Tanks on legs, a bubble on top.
-    "tanks": lambda m, r: [("Tank", (0, 1.0, 0), _cyl(0.55, 2.0), "Decor"),
-                           ("Bubble", (0, 2.15, 0), _sph(0.4), "DecorAlt")],
+    "tanks": lambda m, r: [("Tank", (0, 1.0, 0), blocks.cylinder(0.55, 2.0), "Decor"),
+                           ("Bubble", (0, 2.15, 0), blocks.sphere(0.4), "DecorAlt")],
     # Masts with a sail.
-    "masts": lambda m, r: [("Mast", (0, 2.0, 0), _cyl(0.1, 4.0), "Decor"),
+    "masts": lambda m, r: [("Mast", (0, 2.0, 0), blocks.cylinder(0.1, 4.0), "Decor"),
                            ("Sail", (0, 2.6, 0), box_mesh((1.4, 1.6, 0.06)), "DecorAlt")],
     # Headstones and crosses.
     "graves": lambda m, r: [("Stone", (0, 0.45, 0), box_mesh((0.7, 0.9, 0.2)), "Decor"),
                             ("Cross", (0.7, 0.6, 0.3), box_mesh((0.12, 1.2, 0.12)), "DecorAlt")],
     # Antennas with a beacon.
-    "antennas": lambda m, r: [("Mast", (0, 1.5, 0), _cyl(0.08, 3.0), "Decor"),
-                              ("Beacon", (0, 3.05, 0), _sph(0.2), "DecorAlt")],
+    "antennas": lambda m, r: [("Mast", (0, 1.5, 0), blocks.cylinder(0.08, 3.0), "Decor"),
+                              ("Beacon", (0, 3.05, 0), blocks.sphere(0.2), "DecorAlt")],
     # Coral: a cone with a sphere of sponge at its foot.
-    "coral": lambda m, r: [("Coral", (0, 0.9, 0), _cone(0.4, 1.8), "Decor"),
-                           ("Sponge", (0.45, 0.3, 0.2), _sph(0.35), "DecorAlt")],
+    "coral": lambda m, r: [("Coral", (0, 0.9, 0), blocks.cone(0.4, 1.8), "Decor"),
+                           ("Sponge", (0.45, 0.3, 0.2), blocks.sphere(0.35), "DecorAlt")],
     # Clouds drifting level with the course.
-    "clouds": lambda m, r: [("Cloud", (0, -0.6, 0), _sph(0.9), "Decor"),
-                            ("Puff", (0.8, -0.4, 0.3), _sph(0.6), "DecorAlt")],
+    "clouds": lambda m, r: [("Cloud", (0, -0.6, 0), blocks.sphere(0.9), "Decor"),
+                            ("Puff", (0.8, -0.4, 0.3), blocks.sphere(0.6), "DecorAlt")],
     # Golden domes on columns.
-    "domes": lambda m, r: [("Column", (0, 1.0, 0), _cyl(0.3, 2.0), "Decor"),
-                           ("Dome", (0, 2.2, 0), _sph(0.45), "DecorAlt")],
+    "domes": lambda m, r: [("Column", (0, 1.0, 0), blocks.cylinder(0.3, 2.0), "Decor"),
+                           ("Dome", (0, 2.2, 0), blocks.sphere(0.45), "DecorAlt")],
     # Snowy firs.
-    "firs": lambda m, r: [("Fir", (0, 1.3, 0), _cone(0.6, 2.6), "Decor"),
-                          ("Snow", (0, 2.35, 0), _cone(0.28, 0.6), "DecorAlt")],
+    "firs": lambda m, r: [("Fir", (0, 1.3, 0), blocks.cone(0.6, 2.6), "Decor"),
+                          ("Snow", (0, 2.35, 0), blocks.cone(0.28, 0.6), "DecorAlt")],
     # Lava rocks with a glowing vent.
     "vents": lambda m, r: [("Rock", (0, 0.6, 0), box_mesh((1.1, 1.2, 1.1)), "Decor"),
-                           ("Vent", (0, 1.45, 0), _cone(0.35, 0.5), "DecorAlt")],
+                           ("Vent", (0, 1.45, 0), blocks.cone(0.35, 0.5), "DecorAlt")],
 }
 blocks.SCENERY_STYLES.update(STYLES)

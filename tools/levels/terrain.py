@@ -148,7 +148,7 @@ def shaped(heights, bridges=None, water=None, water_y=WATER_Y):
         objs.append({"name": "Tiles", "children": looks})
         if water:
             objs += [pit_floor(i, stop_zs[i], water_y, mats[water]) for i in sorted(bridges)]
-        objs += back_wall(mats)
+        objs += blocks.back_wall(mats)
         return objs
 
     return build
@@ -161,18 +161,6 @@ def pit_floor(i, z, y, material):
     size = (blocks.FLOOR_WIDTH + 1.0, 0.2, end - start + 1.0)
     return blocks.visual("PitFloor%d" % (i + 1), (0, y, (start + end) / 2), blocks.box_mesh(size),
                          material, shadows=False)
-
-
-def back_wall(mats):
-    """As blocks.floor's: a wall closing the start, shown only as a curb."""
-    back = (blocks.FLOOR_WIDTH + 2 * blocks.EDGE_WIDTH, blocks.BACK_WALL_HEIGHT, 0.4)
-    z = blocks.FLOOR_START + 0.2
-    curb = (back[0], blocks.EDGE_HEIGHT, back[2])
-    return [{"name": "BackWall", "tag": "Static", "layer": blocks.LAYER_GROUND,
-             "position": blocks.vec(0, blocks.BACK_WALL_HEIGHT / 2, z),
-             "components": [{"type": "BoxCollider", "size": blocks.vec(*back)}]},
-            blocks.visual("BackCurb", (0, blocks.EDGE_HEIGHT / 2, z), blocks.box_mesh(curb), mats["Edge"],
-                          shadows=False)]
 
 
 # ---- Stop pieces ---------------------------------------------------------------------------
@@ -271,39 +259,35 @@ def ledges(z, high_side, low=0.6, high=1.4, kinds=("Enemy", "Enemy")):
 # ---- Scenery styles ------------------------------------------------------------------------
 
 
-def _mesh(shape, **kw):
-    return dict({"type": "Mesh", "shape": shape}, **kw)
-
-
 def _maples(mats, rnd):
-    return [("Trunk", (0, 0.7, 0), _mesh("cylinder", radius=0.14, height=1.4), "Decor"),
-            ("Crown", (0, 1.7, 0), _mesh("sphere", radius=0.8), "DecorAlt"),
-            ("Crown2", (0.35, 2.3, 0.1), _mesh("sphere", radius=0.5), "Accent")]
+    return [("Trunk", (0, 0.7, 0), blocks.cylinder(0.14, 1.4), "Decor"),
+            ("Crown", (0, 1.7, 0), blocks.sphere(0.8), "DecorAlt"),
+            ("Crown2", (0.35, 2.3, 0.1), blocks.sphere(0.5), "Accent")]
 
 
 def _bollards(mats, rnd):
-    return [("Post", (0, 0.6, 0), _mesh("cylinder", radius=0.22, height=1.2), "Decor"),
+    return [("Post", (0, 0.6, 0), blocks.cylinder(0.22, 1.2), "Decor"),
             ("Bale", (0.7, 0.35, 0.3), blocks.box_mesh((0.7, 0.7, 0.7)), "DecorAlt"),
-            ("Lamp", (0, 1.35, 0), _mesh("sphere", radius=0.18), "Accent")]
+            ("Lamp", (0, 1.35, 0), blocks.sphere(0.18), "Accent")]
 
 
 def _timbers(mats, rnd):
     return [("PostA", (-0.5, 1.1, 0), blocks.box_mesh((0.22, 2.2, 0.22)), "Decor"),
             ("PostB", (0.5, 1.1, 0), blocks.box_mesh((0.22, 2.2, 0.22)), "Decor"),
             ("Beam", (0, 2.25, 0), blocks.box_mesh((1.3, 0.22, 0.26)), "Decor"),
-            ("Nugget", (0.2, 0.2, 0.5), _mesh("sphere", radius=0.22), "Accent")]
+            ("Nugget", (0.2, 0.2, 0.5), blocks.sphere(0.22), "Accent")]
 
 
 def _pines(mats, rnd):
-    return [("Low", (0, 0.8, 0), _mesh("cone", radius=0.75, height=1.6), "Decor"),
-            ("High", (0, 1.8, 0), _mesh("cone", radius=0.5, height=1.2), "DecorAlt"),
-            ("Drift", (0.5, 0.1, 0.5), _mesh("sphere", radius=0.35), "Accent")]
+    return [("Low", (0, 0.8, 0), blocks.cone(0.75, 1.6), "Decor"),
+            ("High", (0, 1.8, 0), blocks.cone(0.5, 1.2), "DecorAlt"),
+            ("Drift", (0.5, 0.1, 0.5), blocks.sphere(0.35), "Accent")]
 
 
 def _palms(mats, rnd):
-    return [("Stem", (0, 1.2, 0), _mesh("cylinder", radius=0.12, height=2.4), "Decor"),
-            ("Fronds", (0, 2.5, 0), _mesh("cone", radius=0.9, height=0.5), "DecorAlt"),
-            ("Fruit", (0.15, 2.2, 0.1), _mesh("sphere", radius=0.14), "Accent")]
+    return [("Stem", (0, 1.2, 0), blocks.cylinder(0.12, 2.4), "Decor"),
+            ("Fronds", (0, 2.5, 0), blocks.cone(0.9, 0.5), "DecorAlt"),
+            ("Fruit", (0.15, 2.2, 0.1), blocks.sphere(0.14), "Accent")]
 
 
 def _towers(mats, rnd):
@@ -313,35 +297,35 @@ def _towers(mats, rnd):
 
 
 def _reeds(mats, rnd):
-    return [("Snag", (0, 0.9, 0), _mesh("cylinder", radius=0.1, height=1.8), "Decor"),
-            ("Branch", (0.3, 1.5, 0), _mesh("cylinder", radius=0.06, height=0.8), "Decor"),
-            ("Tuft", (0.4, 0.25, 0.3), _mesh("cone", radius=0.35, height=0.5), "DecorAlt"),
-            ("Bulb", (-0.3, 0.6, 0.2), _mesh("sphere", radius=0.12), "Accent")]
+    return [("Snag", (0, 0.9, 0), blocks.cylinder(0.1, 1.8), "Decor"),
+            ("Branch", (0.3, 1.5, 0), blocks.cylinder(0.06, 0.8), "Decor"),
+            ("Tuft", (0.4, 0.25, 0.3), blocks.cone(0.35, 0.5), "DecorAlt"),
+            ("Bulb", (-0.3, 0.6, 0.2), blocks.sphere(0.12), "Accent")]
 
 
 def _umbrellas(mats, rnd):
-    return [("Pole", (0, 0.9, 0), _mesh("cylinder", radius=0.05, height=1.8), "Edge"),
-            ("Shade", (0, 1.85, 0), _mesh("cone", radius=0.9, height=0.45), "Decor"),
-            ("Ball", (0.7, 0.2, 0.4), _mesh("sphere", radius=0.2), "Accent"),
-            ("Palm", (-0.9, 1.3, 0.6), _mesh("cylinder", radius=0.1, height=2.6), "DecorAlt")]
+    return [("Pole", (0, 0.9, 0), blocks.cylinder(0.05, 1.8), "Edge"),
+            ("Shade", (0, 1.85, 0), blocks.cone(0.9, 0.45), "Decor"),
+            ("Ball", (0.7, 0.2, 0.4), blocks.sphere(0.2), "Accent"),
+            ("Palm", (-0.9, 1.3, 0.6), blocks.cylinder(0.1, 2.6), "DecorAlt")]
 
 
 def _chimneys(mats, rnd):
-    return [("Stack", (0, 2.2, 0), _mesh("cylinder", radius=0.3, height=4.4), "Decor"),
-            ("Band", (0, 3.8, 0), _mesh("cylinder", radius=0.34, height=0.25), "Accent"),
+    return [("Stack", (0, 2.2, 0), blocks.cylinder(0.3, 4.4), "Decor"),
+            ("Band", (0, 3.8, 0), blocks.cylinder(0.34, 0.25), "Accent"),
             ("Shed", (0.7, 0.6, 0.2), blocks.box_mesh((1.0, 1.2, 1.4)), "DecorAlt")]
 
 
 def _keeps(mats, rnd):
-    return [("Keep", (0, 1.6, 0), _mesh("cylinder", radius=0.55, height=3.2), "Decor"),
-            ("Spire", (0, 3.75, 0), _mesh("cone", radius=0.7, height=1.1), "DecorAlt"),
-            ("Torch", (0, 2.4, -0.56), _mesh("sphere", radius=0.12), "Accent")]
+    return [("Keep", (0, 1.6, 0), blocks.cylinder(0.55, 3.2), "Decor"),
+            ("Spire", (0, 3.75, 0), blocks.cone(0.7, 1.1), "DecorAlt"),
+            ("Torch", (0, 2.4, -0.56), blocks.sphere(0.12), "Accent")]
 
 
 def _idols(mats, rnd):
     return [("Idol", (0, 0.9, 0), blocks.box_mesh((0.8, 1.8, 0.8)), "Decor"),
             ("Head", (0, 2.05, 0), blocks.box_mesh((1.0, 0.5, 1.0)), "DecorAlt"),
-            ("Vine", (0.5, 0.6, 0.5), _mesh("sphere", radius=0.45), "Accent")]
+            ("Vine", (0.5, 0.6, 0.5), blocks.sphere(0.45), "Accent")]
 
 
 STYLES = {"maples": _maples, "bollards": _bollards, "timbers": _timbers, "pines": _pines, "palms": _palms,

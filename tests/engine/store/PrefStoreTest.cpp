@@ -581,14 +581,10 @@ TEST_F(PrefStoreTest, RequestedDataFolderIsCreated) {
 }
 
 TEST_F(PrefStoreTest, DefaultDataFolderIsPerUserAndCreated) {
-    const char* oldHome = std::getenv("XDG_DATA_HOME");
-    const std::string saved = oldHome ? oldHome : "";
-    setenv("XDG_DATA_HOME", dir.path.c_str(), 1);
-    const fs::path folder = defaultDataDir();
-    if (oldHome)
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
+    const fs::path folder = [&] {
+        test::ScopedEnv home("XDG_DATA_HOME", dir.path.string());
+        return defaultDataDir();
+    }();
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(fs::weakly_canonical(folder), fs::weakly_canonical(dir.path / "Snapline" / "Snapline"));
 }
