@@ -70,7 +70,7 @@ std::vector<StopCrowd> crowdsOf(Engine& engine, int level) {
 struct StopCpu {
     StopCrowd crowd;
     double frameP50 = 0, frameP99 = 0, outsideP50 = 0, outsideP99 = 0;
-    double logicP50 = 0, logicP99 = 0, drawP50 = 0, drawP99 = 0, gatherP50 = 0;
+    double logicP50 = 0, logicP99 = 0, drawP50 = 0, drawP99 = 0, gatherP50 = 0, uiP50 = 0;
     int frames = 0;
 };
 
@@ -92,6 +92,7 @@ StopCpu playHot(DrawnGame& game, const StopCrowd& crowd) {
     std::vector<double> logic = share([](const FrameCpu& f) { return f.logic; });
     std::vector<double> draw = share([](const FrameCpu& f) { return f.draw; });
     std::vector<double> gather = share([](const FrameCpu& f) { return f.gather; });
+    std::vector<double> ui = share([](const FrameCpu& f) { return f.ui; });
     return {crowd,
             percentile(total, 0.5),
             percentile(total, 0.99),
@@ -102,6 +103,7 @@ StopCpu playHot(DrawnGame& game, const StopCrowd& crowd) {
             percentile(draw, 0.5),
             percentile(draw, 0.99),
             percentile(gather, 0.5),
+            percentile(ui, 0.5),
             static_cast<int>(frames.size())};
 }
 
@@ -152,6 +154,7 @@ void BM_CatalogueBusiestStop(benchmark::State& state) {
     state.counters["draw_p50_ms"] = busiest.drawP50;
     state.counters["draw_p99_ms"] = busiest.drawP99;
     state.counters["gather_p50_ms"] = busiest.gatherP50;
+    state.counters["ui_build_p50_ms"] = busiest.uiP50;
     state.counters["frame_p50_share_of_target"] = busiest.frameP50 / kTargets.stopP50;
     state.counters["frame_p99_share_of_target"] = busiest.frameP99 / kTargets.stopP99;
     state.counters["outside_gl_p50_share_of_target"] = busiest.outsideP50 / kTargets.stopP50;

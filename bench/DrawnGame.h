@@ -38,10 +38,10 @@ inline constexpr float kFrameTime = 1.0f / 60.0f;
 
 // CPU milliseconds of one frame; draw includes gather.
 struct FrameCpu {
-    double logic = 0, draw = 0, gather = 0;
+    double logic = 0, draw = 0, gather = 0, ui = 0;
     double total() const { return logic + draw; }
     // Everything but the GL calls and what the driver does inside them.
-    double outsideGl() const { return logic + gather; }
+    double outsideGl() const { return logic + gather + ui; }
 };
 
 struct DrawnGame {
@@ -90,6 +90,7 @@ struct DrawnGame {
         f.logic = cpuMsOf([&] { engine->frame(kFrameTime); });
         f.draw = cpuMsOf([&] { renderer->drawNow(*engine); });
         f.gather = renderer->stats().gatherMs;
+        f.ui = renderer->stats().uiBuildMs;
         glFinish();  // keep the GPU queue from growing into the next frame's numbers
         if (recording) recording->push_back(f);
         return f;

@@ -6,8 +6,9 @@
 // triangles, and p50 and p99 of the CPU time of drawing a frame (gathering, batching and
 // issuing the GL calls; a software GL adds its vertex work on this thread) and of the whole
 // frame (game, physics and drawing), and the renderer's own share before any GL call (culling
-// and batching, gather_p50_ms). The picture is drawn after each engine frame, so the two
-// are measured apart, on this thread's CPU clock, which other processes' time does not inflate.
+// and batching, gather_p50_ms; laying the interface out into its draw list, ui_build_p50_ms). The picture is
+// drawn after each engine frame, so the two are measured apart, on this thread's CPU clock, which other
+// processes' time does not inflate.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -24,7 +25,7 @@ constexpr int kMeasuredFrames = 120;
 struct StopDraws {
     int stop = 0;
     int drawCalls = 0, shadowDrawCalls = 0, uiDrawCalls = 0, triangles = 0, objects = 0;
-    double drawP50 = 0, drawP99 = 0, frameP50 = 0, frameP99 = 0, gatherP50 = 0;
+    double drawP50 = 0, drawP99 = 0, frameP50 = 0, frameP99 = 0, gatherP50 = 0, uiP50 = 0;
 };
 
 // The busiest frame of the measured run stands for the stop: its draw calls and triangles.
@@ -33,12 +34,13 @@ StopDraws playStop(DrawnGame& game, int level, int stop, float stopZ) {
     fireRopes(game, stopZ);
     StopDraws out;
     out.stop = stop;
-    std::vector<double> draw, frame, gather;
+    std::vector<double> draw, frame, gather, ui;
     for (int i = 0; i < kMeasuredFrames; ++i) {
         FrameCpu f = game.frame();
         frame.push_back(f.total());
         draw.push_back(f.draw);
         gather.push_back(f.gather);
+        ui.push_back(f.ui);
         const RenderStats& s = game.renderer->stats();
         if (s.drawCalls > out.drawCalls) {
             out.drawCalls = s.drawCalls;
@@ -50,6 +52,7 @@ StopDraws playStop(DrawnGame& game, int level, int stop, float stopZ) {
     }
     out.drawP50 = percentile(draw, 0.5);
     out.gatherP50 = percentile(gather, 0.5);
+    out.uiP50 = percentile(ui, 0.5);
     out.drawP99 = percentile(draw, 0.99);
     out.frameP50 = percentile(frame, 0.5);
     out.frameP99 = percentile(frame, 0.99);
@@ -87,6 +90,7 @@ void BM_LevelBusiestStopDraws(benchmark::State& state) {
     state.counters["draw_cpu_p50_ms"] = busiest.drawP50;
     state.counters["draw_cpu_p99_ms"] = busiest.drawP99;
     state.counters["gather_p50_ms"] = busiest.gatherP50;
+    state.counters["ui_build_p50_ms"] = busiest.uiP50;
     state.counters["frame_cpu_p50_ms"] = busiest.frameP50;
     state.counters["frame_cpu_p99_ms"] = busiest.frameP99;
 }

@@ -40,6 +40,7 @@ struct RenderStats {
     float cpuMs = 0;      // gathering and issuing the GL calls of the 3D and UI passes
     float presentMs = 0;  // all of the draw, with multisample resolve, UI and swap
     float gatherMs = 0;   // our own share: culling and batching the scene, before any GL call
+    float uiBuildMs = 0;  // our own share of the interface pass: laying it out into a draw list
     int drawCalls = 0;    // every pass included
     int shadowDrawCalls = 0;
     int uiDrawCalls = 0;  // the interface pass, its models included

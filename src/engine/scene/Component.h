@@ -16,6 +16,9 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/base/Handle.h"
 #include "engine/scene/Routine.h"
@@ -85,5 +88,27 @@ class Component : public Object {
     bool startQueued_ = false;
     bool destroying_ = false;
 };
+
+// The component as a T, or null: dynamic_cast's answer, remembered per concrete class. A failed
+// dynamic_cast walks the class's whole base graph comparing type names, and the searches of a
+// frame (getComponent and friends) ask it for almost every component of the objects they pass.
+template <class T>
+T* componentAs(Component* c) {
+    using Plain = std::remove_cv_t<T>;
+    if (!c) return nullptr;
+    static thread_local std::unordered_map<const std::type_info*, bool> known;
+    const std::type_info* type = &typeid(*c);
+    auto it = known.find(type);
+    if (it == known.end()) it = known.emplace(type, dynamic_cast<Plain*>(c) != nullptr).first;
+    if (!it->second) return nullptr;
+    if constexpr (std::is_base_of_v<Component, Plain>)
+        return static_cast<Plain*>(c);
+    else
+        return dynamic_cast<Plain*>(c);
+}
+template <class T>
+const T* componentAs(const Component* c) {
+    return componentAs<const T>(const_cast<Component*>(c));
+}
 
 }  // namespace snap

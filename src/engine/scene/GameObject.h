@@ -53,14 +53,14 @@ class GameObject final : public Object {
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) return t;
+            if (auto* t = componentAs<T>(c.get()); t && !c->isDestroying()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get()); t && !c->isDestroying()) out.push_back(t);
         return out;
     }
     // This object first, then its ancestors.

@@ -281,7 +281,7 @@ Component* firstComponentMatching(GameObject* o, bool (*matches)(const Component
 template <class C>
 C* componentOf(GameObject* o) {
     return static_cast<C*>(
-        firstComponentMatching(o, [](const Component* p) { return dynamic_cast<const C*>(p) != nullptr; }));
+        firstComponentMatching(o, [](const Component* p) { return componentAs<C>(p) != nullptr; }));
 }
 
 // Ref<GameObject> and Ref<SomeComponent>: an object of the same tree, found at load time and
@@ -311,7 +311,7 @@ template <class C>
 struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static const RefKind& kind() {
         static const RefKind k(
-            [](const Component* p) { return dynamic_cast<const C*>(p) != nullptr; },
+            [](const Component* p) { return componentAs<C>(p) != nullptr; },
             [](void* m, GameObject* o) { *static_cast<Ref<C>*>(m) = o ? componentOf<C>(o) : nullptr; },
             [](const void* m) -> const GameObject* {
                 const Ref<C>& r = *static_cast<const Ref<C>*>(m);

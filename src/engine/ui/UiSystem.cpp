@@ -27,15 +27,6 @@ bool underAnotherCanvas(const Canvas& c) {
     return false;
 }
 
-std::vector<Canvas*> rootCanvases(Engine& engine) {
-    std::vector<Canvas*> out;
-    for (Scene* s : {&engine.scene(), &engine.persistentScene()})
-        for (Canvas* c : s->findObjectsOfType<Canvas>())
-            if (c->enabled() && !underAnotherCanvas(*c)) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return Canvas::drawsBelow(*a, *b); });
-    return out;
-}
-
 bool catchesTaps(const GameObject& o) {
     for (auto* img : o.getComponents<UiImage>())
         if (img->enabled() && img->raycastTarget) return true;
@@ -52,6 +43,43 @@ bool groupsInteractable(const GameObject& o) {
 }
 
 }  // namespace
+
+// Every canvas of both scenes, active or not, in scene then creation order; searched again only
+// when a component has joined either scene or a scene was unloaded (the search looks at every
+// component of every object, far too much for each frame).
+const std::vector<Ref<Canvas>>& UiSystem::allCanvases(Engine& engine) {
+    Scene* scenes[2] = {&engine.scene(), &engine.persistentScene()};
+    const bool stale = canvasesStale_ || scenes[0] != canvasScenes_[0] || scenes[1] != canvasScenes_[1] ||
+                       scenes[0]->componentsJoined() != canvasesJoined_[0] ||
+                       scenes[1]->componentsJoined() != canvasesJoined_[1];
+    if (stale) {
+        canvases_.clear();
+        for (int i = 0; i < 2; ++i) {
+            canvasScenes_[i] = scenes[i];
+            canvasesJoined_[i] = scenes[i]->componentsJoined();
+            for (Canvas* c : scenes[i]->findObjectsOfType<Canvas>(true)) canvases_.push_back(c);
+        }
+        canvasesStale_ = false;
+    }
+    return canvases_;
+}
+
+// The canvases that are drawn, by layer and sort order; ties keep scene then creation order.
+std::vector<Canvas*> UiSystem::rootCanvases(Engine& engine) {
+    std::vector<Canvas*> out;
+    for (const Ref<Canvas>& ref : allCanvases(engine)) {
+        Canvas* c = ref.get();
+        if (c && !c->isDestroying() && c->enabled() && c->gameObject().activeInHierarchy() &&
+            !underAnotherCanvas(*c))
+            out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return Canvas::drawsBelow(*a, *b); });
+    return out;
+}
+
+void UiSystem::sceneUnloaded(Engine&) {
+    canvasesStale_ = true;
+}
 
 std::vector<UiSystem::Element> UiSystem::layout(Engine& engine) {
     if (!screenSet_) {
@@ -70,17 +98,17 @@ std::vector<UiSystem::Element> UiSystem::layout(Engine& engine) {
         root.object = &c->gameObject();
         root.toScreen = {s, 0, 0, -s, {0, screen_.y - bottom}};
         root.rect = {{0, 0}, Vec2{screen_.x, screen_.y - bottom} / s};
-        visit(c->gameObject(), root, out);
+        visit(c->gameObject(), root, out, true);
     }
     return out;
 }
 
-void UiSystem::visit(GameObject& o, const Element& parent, std::vector<Element>& out) {
+// Only a root canvas is visited as a root: one nested under another canvas is a container.
+void UiSystem::visit(GameObject& o, const Element& parent, std::vector<Element>& out, bool isRootCanvas) {
     if (!o.activeInHierarchy()) return;
     Element e = parent;
     e.object = &o;
     const Transform& t = o.transform();
-    const bool isRootCanvas = o.getComponent<Canvas>() && !underAnotherCanvas(*o.getComponent<Canvas>());
     if (!isRootCanvas) {
         Vec2 offset{t.localPosition().x, t.localPosition().y};
         Vec2 pivot = offset;
@@ -104,7 +132,7 @@ void UiSystem::visit(GameObject& o, const Element& parent, std::vector<Element>&
         e.interactable = e.interactable && g->interactable;
     }
     out.push_back(e);
-    for (Transform* child : t.children()) visit(child->gameObject(), e, out);
+    for (Transform* child : t.children()) visit(child->gameObject(), e, out, false);
 }
 
 const UiDrawList& UiSystem::buildDrawList(Engine& engine, Vec2 screenSize) {
@@ -123,7 +151,7 @@ void UiSystem::draw(const Element& e, UiMesh& mesh) {
     const Button* button = e.object->getComponent<Button>();
     for (auto& c : e.object->components()) {
         if (!c->enabled() || c->isDestroying()) continue;
-        if (auto* img = dynamic_cast<UiImage*>(c.get())) {
+        if (auto* img = componentAs<UiImage>(c.get())) {
             if (button) {
                 // The button's transition tints its own image without touching its colour.
                 Color base = img->color;
@@ -133,9 +161,9 @@ void UiSystem::draw(const Element& e, UiMesh& mesh) {
             } else {
                 img->draw(mesh, e.rect, e.alpha);
             }
-        } else if (auto* txt = dynamic_cast<UiText*>(c.get())) {
+        } else if (auto* txt = componentAs<UiText>(c.get())) {
             txt->draw(mesh, e.rect, e.alpha);
-        } else if (auto* model = dynamic_cast<UiModel*>(c.get())) {
+        } else if (auto* model = componentAs<UiModel>(c.get())) {
             addModel(e, *model, mesh);
         }
     }

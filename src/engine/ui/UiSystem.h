@@ -47,6 +47,7 @@ class UiSystem : public UiLayer {
     };
 
     void beginFrame(Engine& engine) override;
+    void sceneUnloaded(Engine& engine) override;
     const UiDrawList& buildDrawList(Engine& engine, Vec2 screenSize) override;
 
     // Screen size used for layout between frames drawn (headless runs never draw).
@@ -91,7 +92,9 @@ class UiSystem : public UiLayer {
     const UiDrawList& drawList() const { return list_; }
 
   private:
-    void visit(GameObject& o, const Element& parent, std::vector<Element>& out);
+    const std::vector<Ref<Canvas>>& allCanvases(Engine& engine);
+    std::vector<Canvas*> rootCanvases(Engine& engine);
+    void visit(GameObject& o, const Element& parent, std::vector<Element>& out, bool isRootCanvas);
     void draw(const Element& e, UiMesh& mesh);
     void addModel(const Element& e, const UiModel& model, UiMesh& mesh);
     const Element* topmostAt(const std::vector<Element>& elements, Vec2 p) const;
@@ -108,7 +111,11 @@ class UiSystem : public UiLayer {
     CanvasScaling reserveScaling_;
     UiDrawList list_;
     std::unordered_map<int, Ref<Component>> pressedBy_;  // pointer id -> control it pressed
-    std::unordered_map<int, bool> taken_;                // pointer id -> its Down was caught
+    std::vector<Ref<Canvas>> canvases_;
+    Scene* canvasScenes_[2] = {nullptr, nullptr};
+    uint64_t canvasesJoined_[2] = {0, 0};
+    bool canvasesStale_ = true;
+    std::unordered_map<int, bool> taken_;  // pointer id -> its Down was caught
 };
 
 }  // namespace snap

@@ -134,6 +134,47 @@ TEST_F(UiLayoutTest, LayersDrawInTheirOrderWhateverTheSortOrder) {
         EXPECT_EQ(list.vertices[static_cast<size_t>(i) * 4].color, bottomToTop[i]) << i;
 }
 
+// The canvases are looked up once and kept between frames: each frame's list must still follow
+// canvases made, destroyed, switched off, moved out from under another canvas, and those of a
+// scene loaded in the old one's place.
+TEST_F(UiLayoutTest, DrawListFollowsCanvasesAsTheyComeAndGo) {
+    image(canvas, "Hud", {}, {10, 10}, Color{0, 0, 1, 1});
+    auto colours = [&] {
+        std::vector<Color> out;
+        const UiDrawList& list = ui.buildDrawList(engine, {1080, 1920});
+        for (size_t i = 0; i < list.vertices.size(); i += 4) out.push_back(list.vertices[i].color);
+        return out;
+    };
+    ASSERT_EQ(colours(), (std::vector<Color>{Color{0, 0, 1, 1}}));
+
+    GameObject* later = makeCanvas("Later", 1);
+    image(later, "Red", {}, {10, 10}, Color::red());
+    EXPECT_EQ(colours(), (std::vector<Color>{Color{0, 0, 1, 1}, Color::red()})) << "a canvas made later";
+
+    later->getComponent<Canvas>()->setEnabled(false);
+    EXPECT_EQ(colours(), (std::vector<Color>{Color{0, 0, 1, 1}})) << "a canvas switched off";
+    later->getComponent<Canvas>()->setEnabled(true);
+    canvas->setActive(false);
+    EXPECT_EQ(colours(), (std::vector<Color>{Color::red()})) << "a canvas's object deactivated";
+    canvas->setActive(true);
+
+    // Nested, a canvas is a container; taken out, it is a root canvas of its own again.
+    GameObject* inner = makeCanvas("Inner", 2);
+    inner->transform().setParent(&later->transform());
+    image(inner, "Green", {}, {10, 10}, Color{0, 1, 0, 1});
+    EXPECT_EQ(colours(), (std::vector<Color>{Color{0, 0, 1, 1}, Color::red(), Color{0, 1, 0, 1}}));
+    scene().destroy(later);
+    frames(1);
+    EXPECT_EQ(colours(), (std::vector<Color>{Color{0, 0, 1, 1}}))
+        << "a destroyed canvas, its children with it";
+
+    engine.resetScene("Next");
+    EXPECT_TRUE(colours().empty()) << "the old scene's canvases are gone";
+    GameObject* next = makeCanvas("NextCanvas", 0);
+    image(next, "White", {}, {10, 10}, Color::white());
+    EXPECT_EQ(colours(), (std::vector<Color>{Color::white()})) << "the new scene's canvas";
+}
+
 TEST_F(UiLayoutTest, CanvasGroupAlphaMultipliesAndInactiveObjectsDrawNothing) {
     GameObject* group = element(canvas, "Group", {}, {400, 400});
     group->addComponent<CanvasGroup>()->alpha = 0.5f;

@@ -4,6 +4,7 @@
 // between two batches, or where it would need more than kUiTextures textures. Triangles keep the list's
 // order, so blending gives the same picture as one call per batch.
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <string>
@@ -197,7 +198,10 @@ void drawRun(const UiRun& r, int screenHeight, RenderStats& stats) {
 void drawUi(RenderState& s, Engine& engine, Vec2 screen, RenderStats& stats) {
     UiLayer* layer = engine.service<UiLayer>();
     if (!layer) return;
+    const auto start = std::chrono::steady_clock::now();
     const UiDrawList& list = layer->buildDrawList(engine, screen);
+    stats.uiBuildMs =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
     const bool hasBatches = !list.batches.empty() && !list.indices.empty();
     if (!hasBatches && list.models.empty()) return;
     if (!validUiList(list)) {
