@@ -189,7 +189,7 @@ ReloadTime nextLevel(DrawnGame& game, int level) {
     t.cpuMs = threadCpuMs() - cpu0;
     t.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
     t.drawCpuMs = first.draw;
-    t.outsideGlMs = t.cpuMs - first.draw + first.gather;
+    t.outsideGlMs = t.cpuMs - first.draw + first.gather + first.ui;
     return t;
 }
 

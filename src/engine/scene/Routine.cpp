@@ -34,6 +34,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     seq->root.promise().sequence = seq.get();
     Sequence& s = *seq;
     byId_[s.id] = &s;
+    ++liveByOwner_[&owner];
     sequences_.push_back(std::move(seq));
     uint64_t id = s.id;
     resume(s);                    // may finish the sequence and free it
@@ -59,9 +60,7 @@ void RoutineScheduler::resume(Sequence& s) {
         }
     }
     if (finished) {
-        root.destroy();
-        s.root = {};
-        byId_.erase(s.id);
+        end(s);
         if (!updating_) {
             for (size_t i = 0; i < sequences_.size(); ++i)
                 if (sequences_[i].get() == &s) {
@@ -70,6 +69,14 @@ void RoutineScheduler::resume(Sequence& s) {
                 }
         }
     }
+}
+
+void RoutineScheduler::end(Sequence& s) {
+    s.root.destroy();
+    s.root = {};
+    byId_.erase(s.id);
+    if (auto it = liveByOwner_.find(s.owner); it != liveByOwner_.end() && --it->second == 0)
+        liveByOwner_.erase(it);
 }
 
 void RoutineScheduler::discard(size_t index) {
@@ -83,9 +90,7 @@ void RoutineScheduler::stop(uint64_t id) {
     Sequence& s = *it->second;
     s.stopRequested = true;
     if (s.running) return;  // discarded when it next suspends
-    s.root.destroy();
-    s.root = {};
-    byId_.erase(it);
+    end(s);
     if (!updating_) {
         for (size_t i = 0; i < sequences_.size(); ++i)
             if (sequences_[i].get() == &s) {
@@ -100,6 +105,8 @@ bool RoutineScheduler::running(uint64_t id) const {
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
+    // Most components run no sequence; every one that is disabled or destroyed asks.
+    if (!liveByOwner_.count(&owner)) return;
     std::vector<uint64_t> ids;
     for (auto& s : sequences_)
         if (s->owner == &owner && s->root) ids.push_back(s->id);
@@ -130,9 +137,7 @@ void RoutineScheduler::update() {
         Sequence& s = *sequences_[i];
         if (!s.root) continue;
         if (!s.ownerRef) {  // owner destroyed without telling us
-            s.root.destroy();
-            s.root = {};
-            byId_.erase(s.id);
+            end(s);
             continue;
         }
         if (due(s)) resume(s);

@@ -157,12 +157,15 @@ class RoutineScheduler {
 
   private:
     void resume(Sequence& s);
+    // Destroys a sequence's routines; its entry in sequences_ stays until discarded.
+    void end(Sequence& s);
     bool due(const Sequence& s) const;
     void discard(size_t index);
 
     const Clock& clock_;
     std::vector<std::unique_ptr<Sequence>> sequences_;
     std::unordered_map<uint64_t, Sequence*> byId_;
+    std::unordered_map<const Component*, size_t> liveByOwner_;  // sequences not yet ended, per owner
     uint64_t nextId_ = 1;
     bool updating_ = false;
 };

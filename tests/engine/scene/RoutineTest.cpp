@@ -129,6 +129,23 @@ TEST_F(Routines, DeactivatingOrDestroyingTheOwnerEndsItsSequences) {
     EXPECT_EQ(engine.routines().count(), 0u);
 }
 
+// The scheduler keeps count of each owner's live sequences to skip owners with none: sequences
+// that ended by themselves (at once, or later in a frame's pass) must not hide the one still
+// waiting when the owner goes.
+TEST_F(Routines, AnOwnerWhoseOtherSequencesEndedStillStopsTheOneLeft) {
+    stepper->startRoutine(stepper->markAtOnce());
+    stepper->startRoutine(stepper->inner());  // ends after 0.5 s, in a frame's pass
+    stepper->seconds = 2;
+    stepper->startRoutine(stepper->waitThenMark());
+    frames(60);
+    ASSERT_EQ(stepper->marks, (std::vector<int64_t>{3, stepper->marks[1], 1}));
+    EXPECT_EQ(engine.routines().count(), 1u);
+    stepper->setEnabled(false);
+    EXPECT_EQ(engine.routines().count(), 0u);
+    frames(120);
+    EXPECT_EQ(stepper->marks.size(), 3u) << "the two-second wait never resumed";
+}
+
 TEST_F(Routines, InactiveComponentsStartNoSequence) {
     stepper->gameObject().setActive(false);
     EXPECT_FALSE(stepper->startRoutine(stepper->waitThenMark()).running());
