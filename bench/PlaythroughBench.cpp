@@ -1,5 +1,6 @@
-// A whole headless play-through as `snapline --headless --autoplay 10 --seed 21` runs it, composed
-// the same way (no window, so no renderer): the bot plays ten levels from a fresh save.
+// A whole headless play-through as `snapline --headless --autoplay N --seed 21` runs it, composed
+// the same way (no window, so no renderer): the bot plays N levels from a fresh save, ten (the
+// three tutorials and seven courses) and the whole game (the tutorials and all thirty courses).
 // - time to the first frame: from the engine's construction until the first frame has run, with
 //   the start-up check of the content in between (run this benchmark alone, first in its process,
 //   or the sounds and icons another benchmark made are already in their tables);
@@ -33,7 +34,6 @@ using namespace snap;
 
 namespace {
 
-constexpr int kLevels = 10;
 constexpr double kFrameBudgetMs = 33.0;
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -53,7 +53,7 @@ struct Playthrough {
     TimedAutoplay* bot = nullptr;
     double firstFrameMs = 0;
 
-    Playthrough() {
+    explicit Playthrough(int levels) {
         dir = std::filesystem::temp_directory_path() / ("snapline-playbench-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -64,7 +64,7 @@ struct Playthrough {
         c.headless = true;
         c.seed = 21;
         engine = std::make_unique<Engine>(c);
-        bot = &engine->addService<TimedAutoplay>(kLevels);
+        bot = &engine->addService<TimedAutoplay>(levels);
         bot->print = [](const std::string&) {};
         engine->addService<Input>();
         engine->addService<WallClock>();
@@ -107,7 +107,7 @@ void BM_PlaythroughWorstFrame(benchmark::State& state) {
     double firstFrameMs = 0, botMs = 0;
     int levels = 0;
     for (auto _ : state) {
-        Playthrough run;
+        Playthrough run(static_cast<int>(state.range(0)));
         firstFrameMs = run.firstFrameMs;
         // A bound on game time, as the game gives the bot one.
         const double limit = run.bot->timeBudget();
@@ -138,6 +138,6 @@ void BM_PlaythroughWorstFrame(benchmark::State& state) {
         std::count_if(gameMs.begin(), gameMs.end(), [](double ms) { return ms > kFrameBudgetMs; }));
     state.counters["bot_share_of_cpu"] = botMs / (botMs + total);
 }
-BENCHMARK(BM_PlaythroughWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlaythroughWorstFrame)->Arg(10)->Arg(33)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
