@@ -1,6 +1,9 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/platform/Input.h"
 #include "engine/scene/Engine.h"
@@ -25,6 +28,53 @@ bool underAnotherCanvas(const Canvas& c) {
     for (const Transform* t = c.transform().parent(); t; t = t->parent())
         if (t->gameObject().getComponent<Canvas>()) return true;
     return false;
+}
+
+// What a component is to the layout, worked out once per class: a frame asks it of every
+// component of every element.
+enum UiRole : uint8_t {
+    kRect = 1,
+    kModel = 2,
+    kButton = 4,
+    kGroup = 8,
+    kImage = 16,
+    kText = 32,
+};
+
+uint8_t rolesOf(Component& c) {
+    static thread_local std::unordered_map<const std::type_info*, uint8_t> known;
+    const std::type_info* type = &typeid(c);
+    if (auto it = known.find(type); it != known.end()) return it->second;
+    uint8_t roles = 0;
+    if (dynamic_cast<RectTransform*>(&c)) roles |= kRect;
+    if (dynamic_cast<UiModel*>(&c)) roles |= kModel;
+    if (dynamic_cast<Button*>(&c)) roles |= kButton;
+    if (dynamic_cast<CanvasGroup*>(&c)) roles |= kGroup;
+    if (dynamic_cast<UiImage*>(&c)) roles |= kImage;
+    if (dynamic_cast<UiText*>(&c)) roles |= kText;
+    known.emplace(type, roles);
+    return roles;
+}
+
+// The first live component of each role on the object, as getComponent would find them.
+struct LayoutParts {
+    RectTransform* rect = nullptr;
+    UiModel* model = nullptr;
+    Button* button = nullptr;
+    CanvasGroup* group = nullptr;
+};
+
+LayoutParts partsOf(const GameObject& o) {
+    LayoutParts p;
+    for (const auto& c : o.components()) {
+        if (c->isDestroying()) continue;
+        const uint8_t roles = rolesOf(*c);
+        if ((roles & kRect) && !p.rect) p.rect = static_cast<RectTransform*>(c.get());
+        if ((roles & kModel) && !p.model) p.model = static_cast<UiModel*>(c.get());
+        if ((roles & kButton) && !p.button) p.button = static_cast<Button*>(c.get());
+        if ((roles & kGroup) && !p.group) p.group = static_cast<CanvasGroup*>(c.get());
+    }
+    return p;
 }
 
 bool catchesTaps(const GameObject& o) {
@@ -108,25 +158,27 @@ void UiSystem::visit(GameObject& o, const Element& parent, std::vector<Element>&
     if (!o.activeInHierarchy()) return;
     Element e = parent;
     e.object = &o;
+    const LayoutParts parts = partsOf(o);
+    e.button = parts.button;
     const Transform& t = o.transform();
     if (!isRootCanvas) {
         Vec2 offset{t.localPosition().x, t.localPosition().y};
         Vec2 pivot = offset;
-        if (auto* rt = o.getComponent<RectTransform>()) {
+        if (RectTransform* rt = parts.rect) {
             e.rect = rt->localRect(parent.rect);
             pivot = rt->pivotInParent(parent.rect) + offset;
         }
         Vec3 scale = t.localScale();
         // A model's rotation spins the model, not its rect.
-        const bool spinsModel = o.getComponent<UiModel>() != nullptr;
-        if (auto* b = o.getComponent<Button>()) {
+        const bool spinsModel = parts.model != nullptr;
+        if (Button* b = parts.button) {
             Vec3 punch = b->pressScale();
             scale = {scale.x * punch.x, scale.y * punch.y, scale.z * punch.z};
         }
         e.toScreen = parent.toScreen * UiAffine::translation(pivot) *
                      UiAffine::rotationScale(spinsModel ? Quat::identity() : t.localRotation(), scale);
     }
-    if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
+    if (CanvasGroup* g = parts.group; g && g->enabled()) {
         e.alpha *= clamp01(g->alpha);
         e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
         e.interactable = e.interactable && g->interactable;
@@ -148,10 +200,12 @@ const UiDrawList& UiSystem::buildDrawList(Engine& engine, Vec2 screenSize) {
 void UiSystem::draw(const Element& e, UiMesh& mesh) {
     if (e.alpha <= 0) return;
     mesh.toScreen = e.toScreen;
-    const Button* button = e.object->getComponent<Button>();
+    const Button* button = e.button;
     for (auto& c : e.object->components()) {
         if (!c->enabled() || c->isDestroying()) continue;
-        if (auto* img = componentAs<UiImage>(c.get())) {
+        const uint8_t roles = rolesOf(*c);
+        if (!(roles & (kImage | kText | kModel))) continue;
+        if (auto* img = (roles & kImage) ? static_cast<UiImage*>(c.get()) : nullptr) {
             if (button) {
                 // The button's transition tints its own image without touching its colour.
                 Color base = img->color;
@@ -161,10 +215,10 @@ void UiSystem::draw(const Element& e, UiMesh& mesh) {
             } else {
                 img->draw(mesh, e.rect, e.alpha);
             }
-        } else if (auto* txt = componentAs<UiText>(c.get())) {
-            txt->draw(mesh, e.rect, e.alpha);
-        } else if (auto* model = componentAs<UiModel>(c.get())) {
-            addModel(e, *model, mesh);
+        } else if (roles & kText) {
+            static_cast<UiText*>(c.get())->draw(mesh, e.rect, e.alpha);
+        } else if (roles & kModel) {
+            addModel(e, *static_cast<UiModel*>(c.get()), mesh);
         }
     }
 }

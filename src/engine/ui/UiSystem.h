@@ -39,7 +39,8 @@ class UiSystem : public UiLayer {
     // One laid-out object under a canvas, in drawing order.
     struct Element {
         GameObject* object = nullptr;
-        UiAffine toScreen;  // element space (y-up, pivot at the origin) to screen pixels
+        Button* button = nullptr;  // the object's own, if it has one
+        UiAffine toScreen;         // element space (y-up, pivot at the origin) to screen pixels
         UiRect rect;
         float alpha = 1;
         bool blocksRaycasts = true;
