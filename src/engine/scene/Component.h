@@ -89,18 +89,26 @@ class Component : public Object {
     bool destroying_ = false;
 };
 
-// The component as a T, or null: dynamic_cast's answer, remembered per concrete class. A failed
-// dynamic_cast walks the class's whole base graph comparing type names, and the searches of a
-// frame (getComponent and friends) ask it for almost every component of the objects they pass.
+// What `compute` answers for the component, worked out once per concrete class and remembered:
+// for questions whose answer depends on the class alone, asked of many components each frame.
+template <class F>
+auto perClass(const Component& c, F&& compute) {
+    using Answer = decltype(compute(c));
+    static thread_local std::unordered_map<const std::type_info*, Answer> known;
+    const std::type_info* type = &typeid(c);
+    auto it = known.find(type);
+    if (it == known.end()) it = known.emplace(type, compute(c)).first;
+    return it->second;
+}
+
+// The component as a T, or null. A failed dynamic_cast walks the class's whole base graph
+// comparing type names, and the searches of a frame (getComponent and friends) ask it for almost
+// every component of the objects they pass: its answer is remembered per class.
 template <class T>
 T* componentAs(Component* c) {
     using Plain = std::remove_cv_t<T>;
-    if (!c) return nullptr;
-    static thread_local std::unordered_map<const std::type_info*, bool> known;
-    const std::type_info* type = &typeid(*c);
-    auto it = known.find(type);
-    if (it == known.end()) it = known.emplace(type, dynamic_cast<Plain*>(c) != nullptr).first;
-    if (!it->second) return nullptr;
+    if (!c || !perClass(*c, [](const Component& x) { return dynamic_cast<const Plain*>(&x) != nullptr; }))
+        return nullptr;
     if constexpr (std::is_base_of_v<Component, Plain>)
         return static_cast<Plain*>(c);
     else

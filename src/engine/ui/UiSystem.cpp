@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <typeinfo>
-#include <unordered_map>
 
 #include "engine/platform/Input.h"
 #include "engine/scene/Engine.h"
@@ -41,19 +39,17 @@ enum UiRole : uint8_t {
     kText = 32,
 };
 
-uint8_t rolesOf(Component& c) {
-    static thread_local std::unordered_map<const std::type_info*, uint8_t> known;
-    const std::type_info* type = &typeid(c);
-    if (auto it = known.find(type); it != known.end()) return it->second;
-    uint8_t roles = 0;
-    if (dynamic_cast<RectTransform*>(&c)) roles |= kRect;
-    if (dynamic_cast<UiModel*>(&c)) roles |= kModel;
-    if (dynamic_cast<Button*>(&c)) roles |= kButton;
-    if (dynamic_cast<CanvasGroup*>(&c)) roles |= kGroup;
-    if (dynamic_cast<UiImage*>(&c)) roles |= kImage;
-    if (dynamic_cast<UiText*>(&c)) roles |= kText;
-    known.emplace(type, roles);
-    return roles;
+uint8_t rolesOf(const Component& c) {
+    return perClass(c, [](const Component& x) {
+        uint8_t roles = 0;
+        if (dynamic_cast<const RectTransform*>(&x)) roles |= kRect;
+        if (dynamic_cast<const UiModel*>(&x)) roles |= kModel;
+        if (dynamic_cast<const Button*>(&x)) roles |= kButton;
+        if (dynamic_cast<const CanvasGroup*>(&x)) roles |= kGroup;
+        if (dynamic_cast<const UiImage*>(&x)) roles |= kImage;
+        if (dynamic_cast<const UiText*>(&x)) roles |= kText;
+        return roles;
+    });
 }
 
 // The first live component of each role on the object, as getComponent would find them.
@@ -99,13 +95,11 @@ bool groupsInteractable(const GameObject& o) {
 // component of every object, far too much for each frame).
 const std::vector<Ref<Canvas>>& UiSystem::allCanvases(Engine& engine) {
     Scene* scenes[2] = {&engine.scene(), &engine.persistentScene()};
-    const bool stale = canvasesStale_ || scenes[0] != canvasScenes_[0] || scenes[1] != canvasScenes_[1] ||
-                       scenes[0]->componentsJoined() != canvasesJoined_[0] ||
+    const bool stale = canvasesStale_ || scenes[0]->componentsJoined() != canvasesJoined_[0] ||
                        scenes[1]->componentsJoined() != canvasesJoined_[1];
     if (stale) {
         canvases_.clear();
         for (int i = 0; i < 2; ++i) {
-            canvasScenes_[i] = scenes[i];
             canvasesJoined_[i] = scenes[i]->componentsJoined();
             for (Canvas* c : scenes[i]->findObjectsOfType<Canvas>(true)) canvases_.push_back(c);
         }

@@ -113,9 +113,9 @@ class UiSystem : public UiLayer {
     UiDrawList list_;
     std::unordered_map<int, Ref<Component>> pressedBy_;  // pointer id -> control it pressed
     std::unordered_map<int, bool> taken_;                // pointer id -> its Down was caught
-    // Every canvas of the scene and the persistent scene, and what they were gathered from.
+    // Every canvas of the scene and the persistent scene, their component counts when gathered,
+    // and whether a scene was swapped since (sceneUnloaded).
     std::vector<Ref<Canvas>> canvases_;
-    Scene* canvasScenes_[2] = {nullptr, nullptr};
     uint64_t canvasesJoined_[2] = {0, 0};
     bool canvasesStale_ = true;
 };
