@@ -7,20 +7,28 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
+#include "core/GameManager.h"
 #include "core/Level_Arry.h"
 #include "core/PlayerSo.h"
 #include "core/SaveLoadSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/UiSystem.h"
 #include "publisher/BrennoxSDK.h"
+#include "shooting/CheckMoveContinue.h"
+#include "shooting/MovingPlayer.h"
+#include "shooting/ShootWeb.h"
 
 namespace snap::bench {
 
@@ -66,6 +74,48 @@ inline int catalogueLevelCount() {
 // The last argument of a DenseRange over every catalogue level (at least one run).
 inline int lastCatalogueLevel() {
     return std::max(catalogueLevelCount(), 1) - 1;
+}
+
+// The trigger positions of the current level's stops, along the course.
+inline std::vector<float> stopsOf(Engine& engine) {
+    std::vector<float> stops;
+    for (GameObject* o : engine.scene().findAllWithTag("Stop")) stops.push_back(o->transform().position().z);
+    std::sort(stops.begin(), stops.end());
+    return stops;
+}
+
+// Playing a stop hot, the steps the benchmarks share; `frame` runs one frame their way.
+// The player put just past the stop's trigger at stopZ and its checker started (the stop's
+// enemies wake), then `settle` frames.
+template <class Frame>
+void placeAtStop(float stopZ, int settle, Frame&& frame) {
+    MovingPlayer* player = GameManager::instance->_MovingPlayer.get();
+    Rigidbody* body = player->_Rb.get() ? player->_Rb.get() : player->getComponent<Rigidbody>();
+    Vec3 at = body->position();
+    body->setPosition({at.x, at.y, stopZ + 0.5f});
+    ShootWeb::instance->_Shot = true;
+    frame();
+    player->_CMC->StartCheker();
+    for (int i = 0; i < settle; ++i) frame();
+}
+
+// Two ropes, each between two enemies of the stop (by their chests): a tap on each chest's
+// screen point, as a player would make it, and 20 frames of the rope's flight.
+template <class Frame>
+void fireRopes(Engine& engine, float stopZ, Frame&& frame) {
+    ShootWeb& web = *ShootWeb::instance;
+    std::vector<GameObject*> chests;
+    for (GameObject* o : engine.scene().findAllWithTag("Energy"))
+        if (o->name() == "Chest" && std::abs(o->transform().position().z - stopZ) < 14) chests.push_back(o);
+    auto tapOn = [&](const GameObject& target) {
+        Vec3 p = Camera::main()->worldToScreenPoint(target.transform().position());
+        web.Tap({p.x, p.y});
+        for (int i = 0; i < 20; ++i) frame();
+    };
+    for (size_t r = 0; r + 1 < chests.size() && r < 4; r += 2) {
+        tapOn(*chests[r]);
+        tapOn(*chests[r + 1]);
+    }
 }
 
 }  // namespace snap::bench

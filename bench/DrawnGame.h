@@ -11,8 +11,6 @@
 #include <GLES3/gl3.h>
 
 #include <unistd.h>
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,14 +18,9 @@
 
 #include "bench/BenchGame.h"
 #include "bench/CpuClock.h"
-#include "core/GameManager.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "shooting/CheckMoveContinue.h"
-#include "shooting/MovingPlayer.h"
-#include "shooting/ShootWeb.h"
 #include "tutorial/TutorialSC.h"
 
 namespace snap::bench {
@@ -107,47 +100,17 @@ struct DrawnGame {
     }
 };
 
-// The trigger positions of the current level's stops, along the course.
-inline std::vector<float> stopsOf(Engine& engine) {
-    std::vector<float> stops;
-    for (GameObject* o : engine.scene().findAllWithTag("Stop")) stops.push_back(o->transform().position().z);
-    std::sort(stops.begin(), stops.end());
-    return stops;
-}
-
-// A tap on the screen point of an object, as a player would make it, and the rope's flight.
-inline void tapOn(DrawnGame& game, ShootWeb& web, const GameObject& target) {
-    Vec3 p = Camera::main()->worldToScreenPoint(target.transform().position());
-    web.Tap({p.x, p.y});
-    for (int i = 0; i < 20; ++i) game.frame();
-}
-
 // A fresh course with the player at the stop whose trigger is at stopZ: the start screen tapped
 // away, the stop's enemies woken and the camera settled on them.
 inline void startStop(DrawnGame& game, int level, float stopZ) {
     game.reload(level);
     if (TutorialSC* start = TutorialSC::instance.get()) start->TapAt(Camera::screenSize() * 0.5f);
     game.frame();
-    MovingPlayer* player = GameManager::instance->_MovingPlayer.get();
-    Rigidbody* body = player->_Rb.get() ? player->_Rb.get() : player->getComponent<Rigidbody>();
-    Vec3 at = body->position();
-    body->setPosition({at.x, at.y, stopZ + 0.5f});
-    ShootWeb::instance->_Shot = true;
-    game.frame();
-    player->_CMC->StartCheker();
-    for (int i = 0; i < 30; ++i) game.frame();
+    placeAtStop(stopZ, 30, [&] { game.frame(); });
 }
 
-// Two ropes, each between two enemies of the stop (by their chests).
 inline void fireRopes(DrawnGame& game, float stopZ) {
-    ShootWeb& web = *ShootWeb::instance;
-    std::vector<GameObject*> chests;
-    for (GameObject* o : game.engine->scene().findAllWithTag("Energy"))
-        if (o->name() == "Chest" && std::abs(o->transform().position().z - stopZ) < 14) chests.push_back(o);
-    for (size_t r = 0; r + 1 < chests.size() && r < 4; r += 2) {
-        tapOn(game, web, *chests[r]);
-        tapOn(game, web, *chests[r + 1]);
-    }
+    fireRopes(*game.engine, stopZ, [&] { game.frame(); });
 }
 
 }  // namespace snap::bench

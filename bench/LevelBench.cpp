@@ -10,29 +10,14 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "bench/BenchGame.h"
 #include "bench/CpuClock.h"
 #include "bench/ProcessMemory.h"
-#include "core/GameManager.h"
-#include "core/Level_Arry.h"
 #include "core/PlayerSo.h"
-#include "core/SaveLoadSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/platform/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/scene/Content.h"
 #include "engine/scene/Engine.h"
-#include "engine/store/PrefStore.h"
-#include "engine/ui/UiSystem.h"
-#include "publisher/BrennoxSDK.h"
-#include "shooting/CheckMoveContinue.h"
-#include "shooting/MovingPlayer.h"
-#include "shooting/ShootWeb.h"
 
 using namespace snap;
 using namespace snap::bench;
@@ -107,42 +92,17 @@ double timedFrame(Engine& engine) {
     return bench::cpuMsOf([&] { engine.frame(1.0f / 60.0f); });
 }
 
-// A tap on the screen point of an object, as a player would make it.
-void tapOn(Engine& engine, ShootWeb& web, const GameObject& target) {
-    Vec3 p = Camera::main()->worldToScreenPoint(target.transform().position());
-    web.Tap({p.x, p.y});
-    for (int i = 0; i < 20; ++i) engine.frame(1.0f / 60.0f);
-}
-
 std::vector<StopFigures> playStops(Game& game, int level) {
     std::vector<StopFigures> out;
     Engine& engine = *game.engine;
     game.reload(level);
-    std::vector<float> stops;
-    for (GameObject* o : engine.scene().findAllWithTag("Stop")) stops.push_back(o->transform().position().z);
-    std::sort(stops.begin(), stops.end());
-    MovingPlayer* player = GameManager::instance->_MovingPlayer.get();
-    ShootWeb* web = ShootWeb::instance.get();
+    const std::vector<float> stops = stopsOf(engine);
+    const auto frame = [&] { engine.frame(1.0f / 60.0f); };
     for (size_t s = 0; s < stops.size(); ++s) {
         if (s > 0) game.reload(level);  // each stop from a fresh course
-        player = GameManager::instance->_MovingPlayer.get();
-        web = ShootWeb::instance.get();
-        Rigidbody* body = player->_Rb.get() ? player->_Rb.get() : player->getComponent<Rigidbody>();
-        Vec3 at = body->position();
-        body->setPosition({at.x, at.y, stops[s] + 0.5f});
-        web->_Shot = true;
-        engine.frame(1.0f / 60.0f);
-        player->_CMC->StartCheker();
-        for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60.0f);
-        std::vector<GameObject*> chests;
-        for (GameObject* o : engine.scene().findAllWithTag("Energy"))
-            if (o->name() == "Chest" && std::abs(o->transform().position().z - stops[s]) < 14)
-                chests.push_back(o);
+        placeAtStop(stops[s], 10, frame);
+        fireRopes(engine, stops[s], frame);
         std::vector<double> ms;
-        for (size_t r = 0; r + 1 < chests.size() && r < 4; r += 2) {
-            tapOn(engine, *web, *chests[r]);
-            tapOn(engine, *web, *chests[r + 1]);
-        }
         for (int i = 0; i < 240; ++i) ms.push_back(timedFrame(engine));
         out.push_back(
             {level, static_cast<int>(s), percentile(ms, 0.5), percentile(ms, 0.99), percentile(ms, 1.0)});
